@@ -1,0 +1,16 @@
+// The process-wide subsystem objects, defined here in start-up order: the
+// parser's constructor reads the world model's team name, so wm comes before
+// SenseParse. skill, timer, naowalk, gNao and geometry live in their own
+// subsystems' files.
+
+// robot
+
+// wm
+
+// SenseParse
+
+// connection
+
+// ACT
+
+// decision
