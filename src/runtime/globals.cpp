@@ -12,5 +12,7 @@
 // connection
 
 // ACT
+#include "motion/acthandle.h"
+ActHandle ACT;
 
 // decision
