@@ -10,7 +10,11 @@
 // SenseParse
 
 // connection
+#include "runtime/connection.h"
+Connection connection;
 
 // ACT
+#include "motion/acthandle.h"
+ActHandle ACT;
 
 // decision
