@@ -101,7 +101,7 @@ TEST_F(BeamTest, ClearingTheDelayedBeamRestartsItsWait) {
   ACT.ClearAll();  // clears it as well
   wm.m_dServerTime = 3.16;
   EXPECT_FALSE(ACT.BeamAfterDelay(pos, 10, 5, false));
-  wm.m_dServerTime = 3.26;
+  wm.m_dServerTime = 3.28;
   EXPECT_FALSE(ACT.BeamAfterDelay(pos, 10, 5, false));
   EXPECT_EQ(Sent(), "(beam -2 0 0)");
 }
