@@ -10,6 +10,8 @@
 // SenseParse
 
 // connection
+#include "runtime/connection.h"
+Connection connection;
 
 // ACT
 #include "motion/acthandle.h"

@@ -1,2 +1,4 @@
 // Entry point of the player; filled in by the runtime.
-int main() { return 0; }
+int main() {
+  return 0;
+}
