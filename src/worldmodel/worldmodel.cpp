@@ -7,8 +7,6 @@
 
 #include "perception/msgparse.h"
 
-WorldModel::WorldModel() {}
-
 void WorldModel::SetTeamName(std::string name) {
   m_sTeamName = name;
   SenseParse.SetTeamName(name);
