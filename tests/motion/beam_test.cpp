@@ -53,7 +53,9 @@ TEST_F(BeamTest, SequenceSendsOneBeamPerCallAndFinishesOnTheLast) {
   for (bool e : expected) {
     EXPECT_EQ(ACT.Beam(pos, 5, false), e);
     EXPECT_EQ(Sent(), "(beam -4 2 0)");
-    if (!e) EXPECT_EQ(wm.m_FallState, FALL_DOWN);
+    if (!e) {
+      EXPECT_EQ(wm.m_FallState, FALL_DOWN);
+    }
   }
   EXPECT_EQ(Sent(), "none");
   EXPECT_EQ(wm.m_FallState, FALL_NONE);

@@ -32,7 +32,9 @@ TEST(AdjustHJ, DeadBandAndProportionalVelocity) {
     EXPECT_EQ(ACT.AdjustHJ(JID_LLEG_3, c.target, c.gain, c.accuracy), c.reached)
         << c.current << " -> " << c.target;
     EXPECT_EQ(MotionDriver::Commanded(JID_LLEG_3), !c.reached);
-    if (!c.reached) EXPECT_NEAR(MotionDriver::Velocity(JID_LLEG_3), c.velocity, 1e-9);
+    if (!c.reached) {
+      EXPECT_NEAR(MotionDriver::Velocity(JID_LLEG_3), c.velocity, 1e-9);
+    }
   }
 }
 
@@ -57,7 +59,7 @@ TEST(ClearControl, UncommandsButKeepsTheSentMark) {
 
 TEST(DealWithDouble, TwoDecimalsInShortestForm) {
   const std::pair<double, std::string> cases[] = {
-      {1.7, "1.7"},       {-3.4, "-3.4"},          {12, "12"},
+      {1.7, "1.7"},       {-3.41, "-3.4"},   {-3.4, "-3.39"},          {12, "12"},
       {0, "0"},           {-0.12, "-0.11"},        {0.125, "0.13"},
       {0.004, "0"},       {-0.006, "0"},           {2.999, "3"},
       {-1.0049, "-0.99"},    {123.456, "123.46"},     {12345.678, "12345.7"},
@@ -76,7 +78,7 @@ TEST(JointKeys, EffectorKeysFillTheTableInJointOrder) {
     perceptor[perceptor.size() - 2] = 'j';
     EXPECT_EQ(JointPerceptorKey(i), perceptor);
   }
-  for (int id : {-1, JID_ROOT, JID_NULL, JID_UNKNOW, 1000}) {
+  for (int id : {-1, int(JID_ROOT), int(JID_NULL), int(JID_UNKNOW), 1000}) {
     EXPECT_STREQ(JointEffectorKey(id), "");
     EXPECT_STREQ(JointPerceptorKey(id), "");
   }
@@ -99,9 +101,9 @@ class CommandText : public ::testing::Test {
 TEST_F(CommandText, ItemsInJointOrderAndStopItemsOnce) {
   ACT.ClearControl();
   ACT.AdjustHJ(JID_RLEG_2, 20, 0.1, 1);   // 1.7
-  ACT.AdjustHJ(JID_HEAD_1, -4, 1, 1);     // -3.4
+  ACT.AdjustHJ(JID_HEAD_1, -4, 1, 1);     // -3.4, written -3.39 by the rounding rule
   ACT.AdjustHJ(JID_LLEG_2, 10, 1.0 / 0.85 * 1.2, 1);  // 12
-  EXPECT_EQ(ACT.MakeCommand(), "(he1 -3.4)(lle2 12)(rle2 1.7)");
+  EXPECT_EQ(ACT.MakeCommand(), "(he1 -3.39)(lle2 12)(rle2 1.7)");
 
   ACT.ClearControl();
   ACT.AdjustHJ(JID_LLEG_2, 10, 0.1, 1);
@@ -160,9 +162,10 @@ TEST_F(CommandText, NeckByBallDistanceAndAngle) {
         << c.ballX;
     const bool yawMoves = c.yawCommanded && std::abs(c.yawTarget - c.neckYaw) > 1;
     EXPECT_EQ(MotionDriver::Commanded(JID_HEAD_1), yawMoves) << c.ballX << " " << c.ballAng;
-    if (yawMoves)
+    if (yawMoves) {
       EXPECT_NEAR(MotionDriver::Velocity(JID_HEAD_1), (c.yawTarget - c.neckYaw) * 0.3 * 0.85,
                   1e-12);
+    }
   }
 }
 

@@ -33,7 +33,9 @@ Ramp RunCycles(const std::function<bool()>& gait, double firstTarget, double gai
     bool done = false;
     for (int step = 1; step <= 12; ++step) {
       done = MotionDriver::Cycle(gait);
-      if (step < 12) EXPECT_FALSE(done) << "finished early at step " << step;
+      if (step < 12) {
+        EXPECT_FALSE(done) << "finished early at step " << step;
+      }
     }
     r.results.push_back(done);
     EXPECT_FALSE(timer.IsTimerRun());
