@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 
 #include "support/child_process.h"
 #include "support/loopback.h"
@@ -16,6 +18,12 @@ using testsupport::LoopbackPeer;
 
 std::string PlayerPath() {
   return testsupport::BinaryDir() + "/player";
+}
+
+std::string Fixture(const std::string& name) {
+  const std::string text = testsupport::ReadFixture(name);
+  EXPECT_FALSE(text.empty()) << "fixture missing: " << name;
+  return text;
 }
 
 TEST(PlayerProcess, NoServerListeningExitsWithTheConnectLines) {
@@ -46,7 +54,7 @@ void OpenExchange(LoopbackPeer& peer, const std::string& expectedInit) {
   ASSERT_TRUE(peer.ReadFrame(frame));
   EXPECT_EQ(frame, "(scene rsg/agent/nao/nao.rsg)");
   EXPECT_FALSE(peer.ReadFrame(frame, 300)) << "sent before any perceptor message: " << frame;
-  ASSERT_TRUE(peer.SendFrame(testsupport::ReadFixture("before-init.txt")));
+  ASSERT_TRUE(peer.SendFrame(Fixture("before-init.txt")));
   ASSERT_TRUE(peer.ReadFrame(frame));
   EXPECT_EQ(frame, expectedInit);
 }
@@ -59,9 +67,8 @@ TEST(PlayerProcess, AnnouncesItselfAndAnswersEveryFrame) {
   OpenExchange(peer, "(init (unum 7)(teamname Blue))");
   std::string frame;
   ASSERT_TRUE(peer.ReadFrame(frame));  // the first cycle's command
-  const std::string messages[] = {testsupport::ReadFixture("identity-unum7-left.txt"),
-                                  testsupport::ReadFixture("kickoff-left.txt"),
-                                  testsupport::ReadFixture("playon.txt")};
+  const std::string messages[] = {Fixture("identity-unum7-left.txt"), Fixture("kickoff-left.txt"),
+                                  Fixture("playon.txt")};
   for (const std::string& m : messages) {
     ASSERT_TRUE(peer.SendFrame(m));
     EXPECT_TRUE(peer.ReadFrame(frame)) << "no answer to a perceptor message";
@@ -80,11 +87,13 @@ TEST(PlayerProcess, InterruptEndsAfterTheCurrentCycleWithStatusZero) {
   OpenExchange(peer, "(init (unum 0)(teamname TAVORI))");
   std::string frame;
   ASSERT_TRUE(peer.ReadFrame(frame));
+  // Give it time to sit in its wait for the next message.
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
   player.Signal(SIGINT);
   // The player is waiting for input; the next message completes its cycle.
-  ASSERT_TRUE(peer.SendFrame(testsupport::ReadFixture("playon.txt")));
+  ASSERT_TRUE(peer.SendFrame(Fixture("playon.txt")));
   EXPECT_TRUE(peer.ReadFrame(frame));
-  EXPECT_EQ(player.Wait(10000), 0);
+  EXPECT_EQ(player.Wait(10000), 0) << player.Output();
 }
 
 TEST(PlayerProcess, FirstMessageMissingEndsWithStatusOne) {

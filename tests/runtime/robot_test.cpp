@@ -18,6 +18,7 @@ using testsupport::LoopbackPeer;
 // The captured message with its server time replaced.
 std::string MessageAt(const std::string& time) {
   std::string msg = testsupport::ReadFixture("no-vision.txt");
+  EXPECT_FALSE(msg.empty()) << "fixture missing";
   const std::string key = "(time (now ";
   const size_t at = msg.find(key);
   const size_t close = msg.find(')', at);
