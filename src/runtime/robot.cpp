@@ -26,9 +26,7 @@ bool Robot::Init() {
 }
 
 bool Robot::SendCommand() {
-  // Until the command builder exists nothing is commanded, and a cycle with
-  // nothing commanded sends the empty command.
-  return connection.SendMsg(std::string());
+  return connection.SendMsg(ACT.MakeCommand());
 }
 
 bool Robot::Run() {

@@ -83,8 +83,10 @@ TEST_F(RobotTest, TestModeCycleStillUpdatesAndAnswers) {
   EXPECT_TRUE(robot.Run());
   EXPECT_DOUBLE_EQ(wm.GetServerTime(), 1.04);
   EXPECT_EQ(timer.GetTime(), 2);
+  // The command builder still moves the head.
   std::string frame;
   EXPECT_TRUE(peer.ReadFrame(frame, 2000));
+  EXPECT_NE(frame.find("(he2 "), std::string::npos) << frame;
 }
 
 }  // namespace
