@@ -6,8 +6,12 @@
 // robot
 
 // wm
+#include "worldmodel/worldmodel.h"
+WorldModel wm;
 
 // SenseParse
+#include "perception/msgparse.h"
+MsgParse SenseParse;
 
 // connection
 #include "runtime/connection.h"
