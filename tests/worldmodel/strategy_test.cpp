@@ -6,7 +6,9 @@
 #include <functional>
 #include <string>
 
+#include "perception/soccertypes.h"
 #include "support/player_tables.h"
+#include "support/scenario.h"
 #include "worldmodel/strategy_context.h"
 #include "worldmodel/worldmodel.h"
 
@@ -19,6 +21,7 @@ class Situation : public ::testing::Test {
  protected:
   void SetUp() override {
     wm.strategy_container = &sc;
+    testsupport::ForgetPlayers();
     wm.m_iUnum = 5;
     wm.m_vSelfPos = Vector(-5, -5, 0);
     wm.m_vBallPos = Vector(0, 0, 0.042);
@@ -371,4 +374,46 @@ TEST_F(Situation, BallInOurDefenceArea) {
     wm.m_vBallPos = Vector(c.x, c.y, 0.042);
     EXPECT_EQ(wm.IsBallInOurDefendArea(), c.in) << c.x << "," << c.y;
   }
+}
+
+TEST(SituationEveryCycle, RefreshedByTheUpdateWithThePreviousShotTarget) {
+  testsupport::Scenario scene(9, true);
+  scene.SetPlayMode("PlayOn");
+  scene.SetPose(-3, 2, 0);
+  scene.ShowLandmarks({F_F1R, F_G1R, F_G2R, F_F2R});
+  scene.ShowBall(true);
+  scene.ShowTeamMate(2, -1.5, 2.3);
+  scene.ShowOpponent(4, -2.2, 1.7);
+  scene.SetBall(-2, 2);
+  wm.vGoalPos = Vector(10.5, 5, 0);  // a target held from before
+  scene.Cycle();
+  const Strategy_Context& sc = *wm.strategy_container;
+  // Bisector point of the inner goal points seen from the tracked ball.
+  auto expectedGoal = [](const Vector& b) {
+    double d1 = std::hypot(10.5 - b.Vx, 0.7 - b.Vy);
+    double d2 = std::hypot(10.5 - b.Vx, -0.7 - b.Vy);
+    return 0.7 - 1.4 * d1 / (d1 + d2);
+  };
+  const Vector firstBall = wm.m_vBallPos;
+  EXPECT_NEAR(firstBall.Vx, -2, 0.05);
+  EXPECT_NEAR(wm.vGoalPos.Vy, expectedGoal(firstBall), 1e-9);
+  EXPECT_NEAR(sc.dBallDistToMe, 1, 0.05);
+  EXPECT_EQ(sc.iClosestDistBallTeammateNum, 2);
+  EXPECT_NEAR(sc.dClosestDistBallTeammate, std::hypot(0.5, 0.3), 0.05);
+  EXPECT_EQ(sc.iClosestDistBallFreeManNum, 2);
+  EXPECT_EQ(sc.iClosestDistBallOppNum, 4);
+  EXPECT_NEAR(sc.dClosestDistBallOpp, std::hypot(0.2, 0.3), 0.05);
+  EXPECT_FALSE(sc.bIsTeammateClosestToBall);
+  // The first cycle's lane ran to the target held before it.
+  EXPECT_EQ(sc.TeamShootLine.vPoint2.Vy, 5);
+
+  const double firstGoalY = wm.vGoalPos.Vy;
+  scene.SetBall(8, -5);
+  scene.Cycle();
+  EXPECT_NEAR(wm.m_vBallPos.Vx, 8, 0.05);
+  EXPECT_NEAR(sc.TeamShootLine.vPoint.Vx, wm.m_vBallPos.Vx, 1e-12);
+  EXPECT_DOUBLE_EQ(sc.TeamShootLine.vPoint2.Vx, 10.5);
+  EXPECT_DOUBLE_EQ(sc.TeamShootLine.vPoint2.Vy, firstGoalY);
+  EXPECT_NEAR(wm.vGoalPos.Vy, expectedGoal(wm.m_vBallPos), 1e-9);
+  EXPECT_GT(std::fabs(wm.vGoalPos.Vy - firstGoalY), 0.05);  // so the lane check tells the two apart
 }
