@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "perception/msgparse.h"
+#include "walk/nao.h"
 #include "worldmodel/worldmodel.h"
 
 void WorldModel::UpdateAll() {
@@ -39,6 +40,7 @@ void WorldModel::UpdateBasicInfo() {
 
   // The kinematic model is refreshed here, from the joint angles of the
   // previous message, before they are replaced below.
+  gNao.UpdateLink();
 
   for (int i = 0; i < 22; ++i) m_HJ[i] = SenseParse.m_HJ[i];
 }
