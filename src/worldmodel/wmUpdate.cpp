@@ -16,6 +16,9 @@ void WorldModel::UpdateAll() {
   UpdatePlayerPos();
   UpdateBallPos();
   if (m_bNeedCheckFall) UpdateRobotblance();
+  // The team situation still sees the previous cycle's shot target.
+  UpdateStrategyContainer();
+  vGoalPos = GetGoalPos();
 }
 
 void WorldModel::UpdateBasicInfo() {
