@@ -6,6 +6,8 @@
 // robot
 
 // wm
+#include "worldmodel/worldmodel.h"
+WorldModel wm;
 
 // SenseParse
 

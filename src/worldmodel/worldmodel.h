@@ -46,8 +46,6 @@ class WorldModel {
   // Supplies the decoded goalie broadcast of this cycle (empty when none).
   typedef std::function<std::string()> HearSource;
 
-  WorldModel();
-
   // ---- fall and balance cues (raised by UpdateRobotblance, cleared by the
   // get-up motions) ----
   bool m_FRPIsCouch = false;
