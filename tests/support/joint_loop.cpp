@@ -1,4 +1,4 @@
-#include "joint_loop.h"
+#include "support/joint_loop.h"
 
 #include "motion/acthandle.h"
 #include "worldmodel/worldmodel.h"

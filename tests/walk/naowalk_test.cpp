@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "geometry/gmath.h"
-#include "joint_loop.h"
+#include "support/joint_loop.h"
 #include "motion/acthandle.h"
 #include "walk/nao.h"
 #include "worldmodel/worldmodel.h"
