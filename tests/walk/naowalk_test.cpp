@@ -221,10 +221,15 @@ TEST_F(NaoWalkTest, StopFinishesTheStepThenMakesTheEndStep)
         ++rotates;
     EXPECT_EQ(rotates, 12u);
 
-    // After the end step both feet stand together again: the legs mirror
-    // each other (pitch joints equal).
+    // The end step closes with both feet together under the torso: its last
+    // leg solution is the start posture again, the same for both legs.
+    boost::shared_array<float> sol = gNao.GetIKJointAngle();
+    std::vector<float> last(sol.get(), sol.get() + 22);
+    Quietly([] { naowalk.IsPrepareDone(); });  // solves the start posture
+    for (int j : kLegJoints)
+        EXPECT_NEAR(last[j], sol[j], 1e-3) << j;
     for (int j : {JID_LLEG_3, JID_LLEG_4, JID_LLEG_5})
-        EXPECT_NEAR(JointLoop::Angle(j), JointLoop::Angle(j + 1), 3.0) << j;
+        EXPECT_NEAR(last[j], last[j + 1], 1e-3) << j;
 
     // The next walk call starts from the start posture again.
     EXPECT_EQ(naowalk.mPhase, PREPARE);
