@@ -146,7 +146,11 @@ TEST_F(NaoWalkTest, SwingingLegFoldsMidStep)
 {
     WalkToPosture();
     Quietly([&] {
-        for (int i = 0; i < 11; ++i)
+        // The start step swings the left foot.
+        for (int i = 0; i < 6; ++i)
+            Walk(0);
+        EXPECT_GT(std::fabs(JointLoop::Angle(JID_LLEG_4)), std::fabs(JointLoop::Angle(JID_RLEG_4)) + 5);
+        for (int i = 6; i < 11; ++i)
             Walk(0);
         for (int step = 0; step < 4; ++step)
         {
