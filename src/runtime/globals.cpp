@@ -10,6 +10,8 @@
 WorldModel wm;
 
 // SenseParse
+#include "perception/msgparse.h"
+MsgParse SenseParse;
 
 // connection
 #include "runtime/connection.h"
