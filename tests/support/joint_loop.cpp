@@ -1,6 +1,7 @@
 #include "support/joint_loop.h"
 
 #include "motion/acthandle.h"
+#include "perception/msgparse.h"
 #include "worldmodel/worldmodel.h"
 
 namespace testsupport {
@@ -14,12 +15,7 @@ bool JointLoop::Cycle(const std::function<bool()>& step)
     wm.m_iCycle += 1;
     ACT.ClearControl();
     const bool result = step();
-    for (int id = 0; id < kJointCount; ++id)
-    {
-        const HJCtrl& slot = ACT.HJControl[id];
-        if (slot.bCtrled)
-            wm.m_HJ[id].fAngle += slot.fAngle * kCycleSeconds * kRadToDeg;
-    }
+    Integrate();
     return result;
 }
 
@@ -33,6 +29,16 @@ int JointLoop::RunUntil(const std::function<bool()>& step, int maxCycles)
     return -1;
 }
 
+void JointLoop::Integrate()
+{
+    for (int id = 0; id < kJointCount; ++id)
+    {
+        const HJCtrl& slot = ACT.HJControl[id];
+        if (slot.bCtrled)
+            SetAngle(id, Angle(id) + slot.fAngle * kCycleSeconds * kRadToDeg);
+    }
+}
+
 double JointLoop::Angle(int id)
 {
     return wm.m_HJ[id].fAngle;
@@ -41,12 +47,13 @@ double JointLoop::Angle(int id)
 void JointLoop::SetAngle(int id, double degrees)
 {
     wm.m_HJ[id].fAngle = degrees;
+    SenseParse.m_HJ[id].fAngle = degrees;
 }
 
 void JointLoop::ZeroPose()
 {
-    for (HJInfo& hj : wm.m_HJ)
-        hj.fAngle = 0;
+    for (int id = 0; id < kJointCount; ++id)
+        SetAngle(id, 0);
 }
 
 }  // namespace testsupport

@@ -4,21 +4,26 @@
 namespace testsupport {
 
 // Closes the loop between the joint control table and the perceived joint
-// angles without a server: every cycle advances the world model's cycle
-// count, clears the table as the agent cycle does, runs the step under test,
-// then moves each commanded joint by its velocity (rad/s) over one 0.02 s
-// cycle and stores the result as the world model's perceived angle (degrees)
-// for the next cycle. Joints not commanded keep their angle.
+// angles without a server. Integrate() moves each joint commanded in the
+// table by its velocity (rad/s) over one 0.02 s cycle and stores the result
+// as the perceived angle (degrees) in both the world model and the parser's
+// records, so a following world-model update keeps it; joints not commanded
+// keep their angle. With the scenario driver:
+//   scenario.Cycle([&] { ACT.ClearControl(); skill.Something(); });
+//   JointLoop::Integrate();
 class JointLoop
 {
 public:
     static constexpr double kCycleSeconds = 0.02;
 
-    // Runs one cycle of `step` and returns its result.
+    // One bare cycle: advances the world model's cycle count, clears the
+    // joint table as the agent cycle does, runs `step`, integrates.
     bool Cycle(const std::function<bool()>& step);
-    // Runs cycles until `step` returns true, at most maxCycles; returns the
-    // number of cycles run (including the one that returned true), or -1.
+    // Cycles until `step` returns true, at most maxCycles; returns the number
+    // of cycles run (the one that returned true included), or -1.
     int RunUntil(const std::function<bool()>& step, int maxCycles);
+
+    static void Integrate();
 
     // Perceived angle of a joint, degrees.
     static double Angle(int id);
