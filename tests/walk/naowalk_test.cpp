@@ -336,6 +336,51 @@ TEST_F(NaoWalkTest, LegVelocityIsTheErrorOverTheGain)
     }
 }
 
+// A leg that cannot be solved is not commanded; without the supporting leg
+// the swinging one is not commanded either.
+TEST_F(NaoWalkTest, UnsolvableLegsAreLeftAlone)
+{
+    struct Case { bool holdReachable; bool moveReachable; bool leftCommanded; bool rightCommanded; };
+    const Case cases[] = {
+        {true, true, true, true},
+        {true, false, true, false},
+        {false, true, false, false},
+        {false, false, false, false},
+    };
+    Quietly([] { naowalk.SetParam(); });
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.holdReachable << c.moveReachable);
+        naowalk.mTrajectory.GetStartTrajectoryMatrix(0.0f, naowalk.mTorsoMatrix, naowalk.mHoldFootMatrix,
+                                                     naowalk.mMoveFootMatrix, true);
+        if (!c.holdReachable)
+            naowalk.mHoldFootMatrix.Pos().z() = -1.0f;
+        if (!c.moveReachable)
+            naowalk.mMoveFootMatrix.Pos().z() = -1.0f;
+        naowalk.IsIKfailNow = !c.holdReachable || !c.moveReachable ? false : true;
+        ACT.ClearControl();
+        naowalk.ApplyTrajectory(true);
+        EXPECT_EQ(naowalk.IsIKfailNow, !(c.holdReachable && c.moveReachable));
+        for (int i = 0; i < 12; i += 2)
+        {
+            EXPECT_EQ(ACT.HJControl[kLegJoints[i]].bCtrled, c.leftCommanded) << kLegJoints[i];
+            EXPECT_EQ(ACT.HJControl[kLegJoints[i + 1]].bCtrled, c.rightCommanded) << kLegJoints[i + 1];
+        }
+    }
+
+    // In the posture phase an unreachable posture keeps the walk there.
+    naowalk.mTrajectory.Hnor = 0.5f;
+    ASSERT_TRUE(naowalk.mTrajectory.General());
+    naowalk.mIsInit = true;
+    for (int i = 0; i < 5; ++i)
+    {
+        EXPECT_FALSE(Walk(0));
+        EXPECT_TRUE(naowalk.IsIKfailNow);
+        EXPECT_FALSE(AnyLegCommanded());
+    }
+    EXPECT_EQ(naowalk.mPhase, PREPARE);
+}
+
 TEST_F(NaoWalkTest, ArmVelocityIsTheClampedErrorTimesTen)
 {
     struct Case { double target; double perceived; double maxVel; double velocity; };
