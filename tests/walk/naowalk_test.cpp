@@ -357,7 +357,7 @@ TEST_F(NaoWalkTest, UnsolvableLegsAreLeftAlone)
             naowalk.mHoldFootMatrix.Pos().z() = -1.0f;
         if (!c.moveReachable)
             naowalk.mMoveFootMatrix.Pos().z() = -1.0f;
-        naowalk.IsIKfailNow = !c.holdReachable || !c.moveReachable ? false : true;
+        naowalk.IsIKfailNow = c.holdReachable && c.moveReachable;  // the opposite of the outcome
         ACT.ClearControl();
         naowalk.ApplyTrajectory(true);
         EXPECT_EQ(naowalk.IsIKfailNow, !(c.holdReachable && c.moveReachable));
