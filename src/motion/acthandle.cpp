@@ -1,5 +1,11 @@
 #include "motion/acthandle.h"
 
+#include <cmath>
+#include <sstream>
+
+#include "perception/msgparse.h"
+#include "worldmodel/worldmodel.h"
+
 namespace {
 
 const char* const kEffectorKeys[kJointCount] = {
@@ -33,4 +39,83 @@ void ActHandle::ClearControl() {
     slot.fAngle = 0;
     slot.bCtrled = false;
   }
+}
+
+bool ActHandle::AdjustHJ(int iID, double dNewAng, double dSpeed, double dAccurate) {
+  const double dCurrent = wm.m_HJ[iID].fAngle;
+  if (std::fabs(dCurrent - dNewAng) <= dAccurate) return true;
+  HJControl[iID].bCtrled = true;
+  HJControl[iID].fAngle = (dNewAng - dCurrent) * dSpeed * 0.85;
+  return false;
+}
+
+std::string ActHandle::DealWithDouble(double dValue) {
+  // "+ 0.0" writes a rounded negative zero as "0".
+  std::ostringstream out;
+  out << wm.Round(dValue, 2) + 0.0;
+  return out.str();
+}
+
+namespace {
+
+// Sweeps the neck yaw between the two stops while the ball is unseen.
+void HeadScan(int& iType) {
+  if (iType == -1) {
+    ACT.AdjustHJ(JID_HEAD_1, -70, 0.1, 1);
+    if (wm.m_HJ[JID_HEAD_1].fAngle < -60) iType = 1;
+  }
+  if (iType == 1) {
+    ACT.AdjustHJ(JID_HEAD_1, 70, 0.1, 1);
+    if (wm.m_HJ[JID_HEAD_1].fAngle > 60) iType = -1;
+  }
+}
+
+constexpr double kNearBall = 0.8;
+constexpr int kUnseenBeforeScan = 10;
+
+}  // namespace
+
+std::string ActHandle::MakeCommand() {
+  static int iSee = 0;
+  static int iType = -1;
+
+  ++iSee;
+  const bool bBallSeen = SenseParse.m_PolBallPos.bCanSee;
+  const double dBallAng = SenseParse.m_PolBallPos.PolPos.Py;
+  const bool bGoalie = wm.m_iUnum == 1;
+
+  // Field players follow the ball with the neck yaw while standing.
+  if (!wm.IsFallOver() && !bGoalie) {
+    if (wm.Location() && bBallSeen) {
+      if (wm.GetDistInXY(wm.m_vSelfPos, wm.m_vBallPos) > kNearBall)
+        AdjustHJ(JID_HEAD_1, dBallAng + wm.m_HJ[JID_HEAD_1].fAngle, 0.1, 1);
+      iSee = 0;
+    }
+    if (iSee > kUnseenBeforeScan) HeadScan(iType);
+  }
+  if (bGoalie) {
+    if (bBallSeen) iSee = 0;
+    if (iSee > kUnseenBeforeScan && !bBallSeen) HeadScan(iType);
+  }
+
+  // Neck pitch by ball distance; close to the ball the yaw centres on it.
+  if (wm.GetDistInXY(wm.m_vSelfPos, wm.m_vBallPos) > kNearBall) {
+    AdjustHJ(JID_HEAD_2, -15, 0.1, 1);
+  } else {
+    AdjustHJ(JID_HEAD_2, -30, 0.1, 1);
+    const double a = dBallAng + wm.m_HJ[JID_HEAD_1].fAngle;
+    AdjustHJ(JID_HEAD_1, std::fabs(a) > 45 ? a / 5 : 0, 0.3, 1);
+  }
+
+  std::string sCmd;
+  for (HJCtrl& slot : HJControl) {
+    if (slot.bCtrled) {
+      slot.bChanged = true;
+      sCmd += "(" + slot.sName + " " + DealWithDouble(slot.fAngle) + ")";
+    } else if (slot.bChanged) {
+      sCmd += "(" + slot.sName + " 0)";
+      slot.bChanged = false;
+    }
+  }
+  return sCmd;
 }

@@ -7,7 +7,7 @@
 // tracking and turns the table into the effector command text.
 #include <string>
 
-class Vector;
+#include "geometry/geometry.h"
 
 // Index of a joint in every joint table of the player. Arms and legs
 // alternate left, right for each joint level.

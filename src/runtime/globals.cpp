@@ -4,6 +4,8 @@
 // subsystems' files.
 
 // robot
+#include "runtime/robot.h"
+Robot robot;
 
 // wm
 #include "worldmodel/worldmodel.h"

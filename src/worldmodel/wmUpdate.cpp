@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "perception/msgparse.h"
+#include "walk/nao.h"
 #include "worldmodel/worldmodel.h"
 
 void WorldModel::UpdateAll() {
@@ -15,6 +16,9 @@ void WorldModel::UpdateAll() {
   UpdatePlayerPos();
   UpdateBallPos();
   if (m_bNeedCheckFall) UpdateRobotblance();
+  // The team situation still sees the previous cycle's shot target.
+  UpdateStrategyContainer();
+  vGoalPos = GetGoalPos();
 }
 
 void WorldModel::UpdateBasicInfo() {
@@ -39,6 +43,7 @@ void WorldModel::UpdateBasicInfo() {
 
   // The kinematic model is refreshed here, from the joint angles of the
   // previous message, before they are replaced below.
+  gNao.UpdateLink();
 
   for (int i = 0; i < 22; ++i) m_HJ[i] = SenseParse.m_HJ[i];
 }

@@ -45,6 +45,7 @@ class ConnectionTest : public ::testing::Test {
 
 TEST_F(ConnectionTest, ReceivesWholeFrames) {
   const std::string fixture = testsupport::ReadFixture("playon.txt");
+  ASSERT_FALSE(fixture.empty()) << "fixture missing";
   struct Case {
     std::string text;
     std::string expected;
