@@ -113,6 +113,30 @@ const char* const kFragments[] = {
     " 12.5)", "..", "--", " 3.", " 0)", "rlowerarm (pol ", "lfoot (pol ", "rfoot (pol 1 2 3)", ")) (llowerarm (pol ",
 };
 
+// Places where the readers measure distances: a part of a player block, the
+// end of one, the number after a key.
+const char* const kJoints[] = {" (head", " (rlowerarm", " (llowerarm", " (rfoot", " (lfoot", ")))", " (ax", "(pm", " (c", " (f"};
+
+// Pads before a random occurrence of a joint between items with 0 to 24
+// blanks or letters, moving it across the readers' distance limits.
+void Pad(std::string& m, std::mt19937& rng) {
+  const std::string joint = kJoints[rng() % (sizeof kJoints / sizeof kJoints[0])];
+  std::vector<std::size_t> at;
+  for (std::size_t p = m.find(joint); p != std::string::npos; p = m.find(joint, p + 1)) at.push_back(p);
+  if (at.empty()) return;
+  m.insert(at[rng() % at.size()], std::string(rng() % 25, rng() % 2 ? ' ' : 'x'));
+}
+
+// Keys the readers search for, to end a message right after one.
+const char* const kKeys[] = {")))", "(team left", "(team right", "P (team", "head (pol", "ax", "FRP (n rf)", "(unum",
+                             "hj1", "rlj6", "(B (pol", "(G2R (pol", "time (now", "(GS", "(t ", "pm", "GYR (n", "id"};
+
+void CutAfterKey(std::string& m, std::mt19937& rng) {
+  const std::string key = kKeys[rng() % (sizeof kKeys / sizeof kKeys[0])];
+  const std::size_t p = m.find(key, m.empty() ? 0 : rng() % m.size());
+  if (p != std::string::npos) m.resize(p + key.size());
+}
+
 std::string Mutate(const std::string& base, std::mt19937& rng) {
   static const std::string alphabet = "() -.0123456789abcdefghijklmnopqrstuvwxyzPBFGLRT";
   std::string m = base;
@@ -120,7 +144,7 @@ std::string Mutate(const std::string& base, std::mt19937& rng) {
   for (int e = 0; e < edits; ++e) {
     const std::size_t at = m.empty() ? 0 : rng() % (m.size() + 1);
     const std::size_t span = 1 + rng() % 40;
-    switch (rng() % 8) {
+    switch (rng() % 11) {
       case 0: if (at < m.size()) m.erase(at, span); break;
       case 1: if (!m.empty()) m.insert(at, m.substr(rng() % m.size(), span)); break;
       case 2: if (at < m.size()) m[at] = alphabet[rng() % alphabet.size()]; break;
@@ -128,6 +152,9 @@ std::string Mutate(const std::string& base, std::mt19937& rng) {
       case 4: m.resize(at); break;
       case 5:
       case 6: m.insert(at, kFragments[rng() % (sizeof kFragments / sizeof kFragments[0])]); break;
+      case 7:
+      case 8: Pad(m, rng); break;
+      case 9: CutAfterKey(m, rng); break;
       default:
         // A digit or sign somewhere in a number changes.
         if (at < m.size() && (m[at] == '.' || m[at] == '-' || (m[at] >= '0' && m[at] <= '9'))) {

@@ -79,8 +79,8 @@ void BM_Parse_Fixture(benchmark::State& state, std::string msg) { ParseLoop(stat
 void BM_Parse_FullVision(benchmark::State& state) {
   const std::string msg = Scene::FullVision(7);
   const double ns = ParseLoop(state, msg, 7);
-  const double items = BestNs([&] { benchmark::DoNotOptimize(MemchrItems(msg)); }, 20000);
-  const double pass = BestNs([&] { benchmark::DoNotOptimize(MemchrPass(msg)); }, 20000);
+  const double items = BestNs([&] { benchmark::DoNotOptimize(MemchrItems(msg)); }, 2000);
+  const double pass = BestNs([&] { benchmark::DoNotOptimize(MemchrPass(msg)); }, 2000);
   state.counters["x_memchr_items"] = ns / items;
   state.counters["x_memchr_pass"] = ns / pass;
 }
