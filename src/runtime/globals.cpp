@@ -4,13 +4,23 @@
 // subsystems' files.
 
 // robot
+#include "runtime/robot.h"
+Robot robot;
 
 // wm
+#include "worldmodel/worldmodel.h"
+WorldModel wm;
 
 // SenseParse
+#include "perception/msgparse.h"
+MsgParse SenseParse;
 
 // connection
+#include "runtime/connection.h"
+Connection connection;
 
 // ACT
+#include "motion/acthandle.h"
+ActHandle ACT;
 
 // decision

@@ -1,0 +1,121 @@
+#include "motion/acthandle.h"
+
+#include <cmath>
+#include <sstream>
+
+#include "perception/msgparse.h"
+#include "worldmodel/worldmodel.h"
+
+namespace {
+
+const char* const kEffectorKeys[kJointCount] = {
+    "he1",  "he2",  "lae1", "rae1", "lae2", "rae2", "lae3", "rae3",
+    "lae4", "rae4", "lle1", "rle1", "lle2", "rle2", "lle3", "rle3",
+    "lle4", "rle4", "lle5", "rle5", "lle6", "rle6"};
+
+const char* const kPerceptorKeys[kJointCount] = {
+    "hj1",  "hj2",  "laj1", "raj1", "laj2", "raj2", "laj3", "raj3",
+    "laj4", "raj4", "llj1", "rlj1", "llj2", "rlj2", "llj3", "rlj3",
+    "llj4", "rlj4", "llj5", "rlj5", "llj6", "rlj6"};
+
+bool IsHingeJoint(int iID) { return iID >= 0 && iID < kJointCount; }
+
+}  // namespace
+
+const char* JointEffectorKey(int iID) {
+  return IsHingeJoint(iID) ? kEffectorKeys[iID] : "";
+}
+
+const char* JointPerceptorKey(int iID) {
+  return IsHingeJoint(iID) ? kPerceptorKeys[iID] : "";
+}
+
+ActHandle::ActHandle() {
+  for (int i = 0; i < kJointCount; ++i) HJControl[i].sName = kEffectorKeys[i];
+}
+
+void ActHandle::ClearControl() {
+  for (HJCtrl& slot : HJControl) {
+    slot.fAngle = 0;
+    slot.bCtrled = false;
+  }
+}
+
+bool ActHandle::AdjustHJ(int iID, double dNewAng, double dSpeed, double dAccurate) {
+  const double dCurrent = wm.m_HJ[iID].fAngle;
+  if (std::fabs(dCurrent - dNewAng) <= dAccurate) return true;
+  HJControl[iID].bCtrled = true;
+  HJControl[iID].fAngle = (dNewAng - dCurrent) * dSpeed * 0.85;
+  return false;
+}
+
+std::string ActHandle::DealWithDouble(double dValue) {
+  // "+ 0.0" writes a rounded negative zero as "0".
+  std::ostringstream out;
+  out << wm.Round(dValue, 2) + 0.0;
+  return out.str();
+}
+
+namespace {
+
+// Sweeps the neck yaw between the two stops while the ball is unseen.
+void HeadScan(int& iType) {
+  if (iType == -1) {
+    ACT.AdjustHJ(JID_HEAD_1, -70, 0.1, 1);
+    if (wm.m_HJ[JID_HEAD_1].fAngle < -60) iType = 1;
+  }
+  if (iType == 1) {
+    ACT.AdjustHJ(JID_HEAD_1, 70, 0.1, 1);
+    if (wm.m_HJ[JID_HEAD_1].fAngle > 60) iType = -1;
+  }
+}
+
+constexpr double kNearBall = 0.8;
+constexpr int kUnseenBeforeScan = 10;
+
+}  // namespace
+
+std::string ActHandle::MakeCommand() {
+  static int iSee = 0;
+  static int iType = -1;
+
+  ++iSee;
+  const bool bBallSeen = SenseParse.m_PolBallPos.bCanSee;
+  const double dBallAng = SenseParse.m_PolBallPos.PolPos.Py;
+  const bool bGoalie = wm.m_iUnum == 1;
+
+  // Field players follow the ball with the neck yaw while standing.
+  if (!wm.IsFallOver() && !bGoalie) {
+    if (wm.Location() && bBallSeen) {
+      if (wm.GetDistInXY(wm.m_vSelfPos, wm.m_vBallPos) > kNearBall)
+        AdjustHJ(JID_HEAD_1, dBallAng + wm.m_HJ[JID_HEAD_1].fAngle, 0.1, 1);
+      iSee = 0;
+    }
+    if (iSee > kUnseenBeforeScan) HeadScan(iType);
+  }
+  if (bGoalie) {
+    if (bBallSeen) iSee = 0;
+    if (iSee > kUnseenBeforeScan && !bBallSeen) HeadScan(iType);
+  }
+
+  // Neck pitch by ball distance; close to the ball the yaw centres on it.
+  if (wm.GetDistInXY(wm.m_vSelfPos, wm.m_vBallPos) > kNearBall) {
+    AdjustHJ(JID_HEAD_2, -15, 0.1, 1);
+  } else {
+    AdjustHJ(JID_HEAD_2, -30, 0.1, 1);
+    const double a = dBallAng + wm.m_HJ[JID_HEAD_1].fAngle;
+    AdjustHJ(JID_HEAD_1, std::fabs(a) > 45 ? a / 5 : 0, 0.3, 1);
+  }
+
+  std::string sCmd;
+  for (HJCtrl& slot : HJControl) {
+    if (slot.bCtrled) {
+      slot.bChanged = true;
+      sCmd += "(" + slot.sName + " " + DealWithDouble(slot.fAngle) + ")";
+    } else if (slot.bChanged) {
+      sCmd += "(" + slot.sName + " 0)";
+      slot.bChanged = false;
+    }
+  }
+  return sCmd;
+}

@@ -1,0 +1,178 @@
+// Getting up: rolling off a side (handact), standing up from the back or
+// the front, and the dispatcher choosing by the fall flags.
+#include <initializer_list>
+#include <iostream>
+
+#include "motion/acthandle.h"
+#include "motion/keyframes.h"
+#include "runtime/timer.h"
+#include "worldmodel/worldmodel.h"
+
+using namespace keyframes;
+
+namespace {
+
+// Both sides of one joint level to the same target and gain.
+KeyCmds Both(int iLeft, double dTarget, double dGain, double dAccuracy) {
+  return {J(iLeft, dTarget, dGain, dAccuracy), J(iLeft + 1, dTarget, dGain, dAccuracy)};
+}
+
+KeyCmds Join(std::initializer_list<KeyCmds> parts) {
+  KeyCmds out;
+  for (const KeyCmds& p : parts) out.insert(out.end(), p.begin(), p.end());
+  return out;
+}
+
+const KeyTable kHandAct = {
+    {0, 9, WholeBody(0.2, 2, {})},
+    {10, 19, WholeBody(0.2, 2, {J(JID_LARM_2, 90, 0.2, 2), J(JID_RARM_2, -90, 0.2, 2)})},
+};
+constexpr long kHandActLast = 15;
+
+// Standing pose that ends both get-ups.
+const KeyCmds kStandingPose = {
+    J(JID_LARM_1, -90, 0.1),    J(JID_RARM_1, -90, 0.1),
+    J(JID_LARM_2, 0, 0.1),      J(JID_RARM_2, 0, 0.1),
+    J(JID_LARM_3, -90, 0.1),    J(JID_RARM_3, 90, 0.1),
+    J(JID_LARM_4, -90, 0.1),    J(JID_RARM_4, 90, 0.1),
+    J(JID_LLEG_1, 0, 0.1),      J(JID_RLEG_1, 0, 0.1),
+    J(JID_LLEG_2, 0, 0.1),      J(JID_RLEG_2, 0, 0.1),
+    J(JID_LLEG_3, 37.77, 0.1),  J(JID_RLEG_3, 37.77, 0.1),
+    J(JID_LLEG_4, -82.81, 0.1), J(JID_RLEG_4, -82.81, 0.1),
+    J(JID_LLEG_5, 52.53, 0.1),  J(JID_RLEG_5, 52.53, 0.1),
+    J(JID_LLEG_6, 0, 0.1),      J(JID_RLEG_6, 0, 0.1)};
+
+const KeyTable kFaceToSky = {
+    {kFromStart, 39, WholeBody(0.4, 2, Both(JID_LARM_1, -90, 0.4, 2))},
+    {40, 89, WholeBody(0.2, 2, Both(JID_LLEG_3, 90, 0.2, 2))},
+    {90, 119,
+     WholeBody(0.2, 2,
+               Join({Both(JID_LLEG_1, -90, 0.2, 2), Both(JID_LLEG_3, 100, 0.2, 2),
+                     Both(JID_LLEG_4, -130, 0.3, 2), Both(JID_LLEG_5, -30, 0.3, 2)}))},
+    {120, 149,
+     WholeBody(0.2, 2,
+               Join({Both(JID_LARM_1, -45, 0.2, 2), Both(JID_LLEG_1, -90, 0.2, 2),
+                     Both(JID_LLEG_3, 100, 0.4, 2), Both(JID_LLEG_4, -130, 0.4, 2),
+                     Both(JID_LLEG_5, 0, 0.4, 2)}))},
+    {150, 179,
+     WholeBody(0.05, 2,
+               Join({Both(JID_LARM_1, -90, 0.05, 2), Both(JID_LLEG_2, 0, 0.03, 2),
+                     Both(JID_LLEG_3, 60, 0.04, 2), Both(JID_LLEG_5, -10, 0.05, 2)}))},
+    {180, 199, kStandingPose},
+    {200, 209, {}},
+};
+constexpr long kFaceToSkySteps = 210;
+
+const KeyTable kFaceToGround = {
+    {kFromStart, 29,
+     WholeBody(0.2, 2,
+               {J(JID_LARM_1, -90, 0.2, 2), J(JID_RARM_1, -90, 0.2, 2),
+                J(JID_LARM_2, 90, 0.2, 2), J(JID_RARM_2, -90, 0.2, 2),
+                J(JID_LLEG_5, 20, 0.2, 2), J(JID_RLEG_5, 20, 0.2, 2)})},
+    {30, 89,
+     WholeBody(0.2, 2,
+               Join({Both(JID_LLEG_1, -75, 0.05, 2), Both(JID_LLEG_2, 0, 0.05, 2),
+                     Both(JID_LLEG_3, 100, 0.05, 2), Both(JID_LLEG_4, -130, 0.05, 2),
+                     Both(JID_LLEG_5, 30, 0.1, 2), Both(JID_LLEG_6, 0, 0.1, 2)}))},
+    {90, 139,
+     WholeBody(0.2, 2,
+               Join({Both(JID_LARM_1, -45, 0.2, 2), Both(JID_LLEG_1, -90, 0.2, 2),
+                     Both(JID_LLEG_3, 100, 0.2, 2), Both(JID_LLEG_4, -130, 0.2, 2)}))},
+    {140, 169,
+     WholeBody(0.05, 2,
+               Join({Both(JID_LARM_1, -90, 0.05, 2), Both(JID_LLEG_2, 0, 0.03, 2),
+                     Both(JID_LLEG_3, 60, 0.05, 2), Both(JID_LLEG_5, -10, 0.05, 2)}))},
+    {170, 199, kStandingPose},
+};
+constexpr long kFaceToGroundSteps = 200;
+constexpr long kFaceToGroundPoseFrom = 170;
+
+}  // namespace
+
+bool ActHandle::handact() {
+  const long t = StartStep();
+  PlayAt(kHandAct, t);
+  if (t < kHandActLast) return false;
+  StopTimer();
+  return true;
+}
+
+bool ActHandle::StandUpforFacetoSky() {
+  std::cout << "StandUpforFacetoSky()\n";
+  const long t = StartStep();
+  if (t >= kFaceToSkySteps) {
+    StopTimer();
+    wm.m_GYRIsCouch = false;
+    wm.m_FRPIsGrovel = false;
+    wm.m_FRPIsCouch = false;
+    wm.m_GYRIsLeftfall = false;
+    wm.m_GYRIsRightfall = false;
+    wm.m_cIsCouch = false;
+    wm.m_cIsGrovel = false;
+    wm.bHaveFallUp = false;
+    wm.bHaveFallDown = false;
+    wm.bHaveLeftfall = false;
+    wm.bHaveRightfall = false;
+    return true;
+  }
+  PlayAt(kFaceToSky, t);
+  return false;
+}
+
+bool ActHandle::StandUpforFacetoGround() {
+  const long t = StartStep();
+  if (t >= kFaceToGroundSteps) {
+    StopTimer();
+    wm.m_GYRIsGrovel = false;
+    wm.m_FRPIsGrovel = false;
+    wm.m_FRPIsCouch = false;
+    wm.m_GYRIsLeftfall = false;
+    wm.m_GYRIsRightfall = false;
+    wm.m_cIsCouch = false;
+    wm.m_cIsGrovel = false;
+    return true;
+  }
+  if (t >= kFaceToGroundPoseFrom) std::cout << "5\n";
+  PlayAt(kFaceToGround, t);
+  return false;
+}
+
+bool ActHandle::StandUp() {
+  static bool IsFirst = false;
+  static int j = 0;
+
+  // A get-up episode starts from a stopped timer whatever ran before.
+  if (!IsFirst) {
+    timer.ClearTimer();
+    IsFirst = true;
+  }
+  const bool bOnSide = wm.m_FRPIsLeftfall || wm.m_FRPIsRightfall ||
+                       wm.m_GYRIsLeftfall || wm.m_GYRIsRightfall;
+  if (bOnSide && j == 0 && handact()) {
+    std::cout << "handact\n";
+    j = 1;
+    wm.m_FRPIsLeftfall = false;
+    wm.m_FRPIsRightfall = false;
+    wm.m_GYRIsLeftfall = false;
+    wm.m_GYRIsRightfall = false;
+    return true;
+  }
+  if (wm.m_cIsCouch) {
+    std::cout << "StandUpforFacetoSky\n";
+    if (StandUpforFacetoSky()) {
+      j = 0;
+      IsFirst = false;
+      return true;
+    }
+  }
+  if (wm.m_cIsGrovel) {
+    std::cout << "StandUpforFacetoGround\n";
+    if (StandUpforFacetoGround()) {
+      std::cout << "success\n";
+      j = 0;
+      IsFirst = false;
+      return true;
+    }
+  }
+  return false;
+}

@@ -1,0 +1,177 @@
+// Parse of one perceptor message: clocks, game state, gyroscope, vision,
+// joints, foot pressure and identity. The player blocks of the vision item
+// are read in msgparse_player.cpp.
+
+#include "perception/msgparse.h"
+
+namespace {
+
+// Perceptor keys of the hinge joints, in JointID order.
+const char* const kJointKeys[HJ_NUM] = {
+    "hj1",  "hj2",  "laj1", "raj1", "laj2", "raj2", "laj3", "raj3", "laj4", "raj4", "llj1",
+    "rlj1", "llj2", "rlj2", "llj3", "rlj3", "llj4", "rlj4", "llj5", "rlj5", "llj6", "rlj6"};
+
+// Landmark keys, in Flag_ID order.
+const char* const kFlagKeys[FLAG_NUM] = {"F1L", "G1L", "G2L", "F2L", "F1R", "G1R", "G2R", "F2R"};
+
+// Index of key in msg at or after from, or -1.
+int Find(const std::string& msg, const std::string& key, int from) {
+  if (from < 0) return -1;
+  const std::size_t pos = msg.find(key, static_cast<std::size_t>(from));
+  return pos == std::string::npos ? -1 : static_cast<int>(pos);
+}
+
+// The number after from; false when the message ends first.
+bool ReadNumber(const std::string& msg, int from, double& value, int& end) {
+  int start = from;
+  const double read = MsgParse::GetFloat(msg, start, end);
+  if (start < 0) return false;
+  value = read;
+  return true;
+}
+
+// The triple after from; false when the message ends before its third number.
+bool ReadTriple(const std::string& msg, int from, double& a, double& b, double& c, int& end) {
+  int start = from;
+  int last = from - 1;
+  const Polar p = MsgParse::GetPolar(msg, start, last);
+  if (start < 0) return false;
+  a = p.Px;
+  b = p.Py;
+  c = p.Pz;
+  end = last;
+  return true;
+}
+
+}  // namespace
+
+void MsgParse::InitJoint() {
+  for (int i = 0; i < HJ_NUM; ++i) {
+    m_HJ[i].ID = i;
+    m_HJ[i].sPerceptorName = kJointKeys[i];
+  }
+}
+
+void MsgParse::Parse(std::string msg) {
+  m_sMsg = std::move(msg);
+  ParseServerTime(m_dServerTime);
+  ParseGameState(m_dGameTime, m_sPlayMode);
+  ParseGyro(m_Gyro);
+
+  ClearSeeFlag();
+  for (int i = 0; i < FLAG_NUM; ++i) ParseFlag(kFlagKeys[i], m_PolFlagPos[i]);
+  ParsePlayer();
+  ParseBall(m_PolBallPos);
+
+  for (int i = 0; i < HJ_NUM; ++i) ParseHJ(m_HJ[i].sPerceptorName, m_HJ[i]);
+  ParseFRP("lf", m_frp_lf);
+  ParseFRP("rf", m_frp_rf);
+
+  if (m_iUnum == 0) {
+    Parseunum(m_iUnum);
+    ParseSide(m_bIsLeft);
+  }
+}
+
+bool MsgParse::ParseServerTime(double& time) {
+  const int pos = Find(m_sMsg, "time (now", 0);
+  if (pos < 0) return false;
+  int end = pos;
+  return ReadNumber(m_sMsg, pos, time, end);
+}
+
+bool MsgParse::ParseGameState(double& gameTime, std::string& playMode) {
+  const int gs = Find(m_sMsg, "(GS", 0);
+  if (gs < 0) return false;
+  const int t = Find(m_sMsg, "(t ", gs + 4);
+  if (t < 0) return false;
+  int end = t;
+  if (!ReadNumber(m_sMsg, t, gameTime, end)) return false;
+  const int pm = Find(m_sMsg, "pm", end);
+  if (pm < 0) return true;
+  int start = pm + 3;
+  int wordEnd = start;
+  const std::string word = GetString(m_sMsg, start, wordEnd);
+  // A word that runs into the end of the message is cut off: keep the old mode.
+  if (start >= 0 && wordEnd < static_cast<int>(m_sMsg.size())) playMode = word;
+  return true;
+}
+
+bool MsgParse::ParseGyro(GyroInfo& gyro) {
+  const int pos = Find(m_sMsg, "GYR (n", 0);
+  if (pos < 0) return false;
+  int start = pos + 6;
+  int end = start;
+  const std::string name = GetString(m_sMsg, start, end);
+  if (start < 0) return false;
+  double x, y, z;
+  if (!ReadTriple(m_sMsg, end, x, y, z, end)) return false;
+  gyro.sName = name;
+  gyro.dx = x;
+  gyro.dy = y;
+  gyro.dz = z;
+  gyro.dTime = m_dServerTime;
+  return true;
+}
+
+bool MsgParse::ClearSeeFlag() {
+  for (auto& p : m_TeamMate) p.bCanSee = false;
+  for (auto& p : m_Opponent) p.bCanSee = false;
+  for (auto& f : m_PolFlagPos) f.bCanSee = false;
+  m_PolBallPos.bCanSee = false;
+  return true;
+}
+
+bool MsgParse::ParseFlag(std::string id, PolPosInfo& flag) {
+  if (!GetPolar(m_sMsg, id, flag.PolPos)) return false;
+  flag.dTime = m_dServerTime;
+  flag.bCanSee = true;
+  return true;
+}
+
+bool MsgParse::ParseBall(PolPosInfo& ball) { return ParseFlag("B", ball); }
+
+bool MsgParse::ParseHJ(std::string key, HJInfo& joint) {
+  const int pos = Find(m_sMsg, key, 0);
+  if (pos < 0) return false;
+  const int ax = Find(m_sMsg, "ax", pos + 6);
+  if (ax < 0) return false;
+  int end = ax;
+  return ReadNumber(m_sMsg, ax + 2, joint.fAngle, end);
+}
+
+bool MsgParse::ParseFRP(std::string id, FRPInfo& frp) {
+  const int pos = Find(m_sMsg, "FRP (n " + id + ")", 0);
+  if (pos < 0) return false;
+  const int c = Find(m_sMsg, "c", pos + 10);
+  if (c < 0) return false;
+  int end = c;
+  if (!ReadTriple(m_sMsg, c, frp.cx, frp.cy, frp.cz, end)) return false;
+  const int f = Find(m_sMsg, "f", end + 2);
+  if (f < 0) return false;
+  if (!ReadTriple(m_sMsg, f, frp.dx, frp.dy, frp.dz, end)) return false;
+  frp.dTime = m_dServerTime;
+  return true;
+}
+
+bool MsgParse::Parseunum(int& unum) {
+  const int pos = Find(m_sMsg, "(unum", 0);
+  if (pos < 0) return false;
+  double value = 0;
+  int end = pos;
+  if (!ReadNumber(m_sMsg, pos, value, end)) return false;
+  unum = TruncateToInt(value);
+  return true;
+}
+
+bool MsgParse::ParseSide(bool& isLeft) {
+  if (Find(m_sMsg, "(team left", 0) >= 0) {
+    isLeft = true;
+    return true;
+  }
+  if (Find(m_sMsg, "(team right", 0) >= 0) {
+    isLeft = false;
+    return true;
+  }
+  return false;
+}

@@ -1,0 +1,40 @@
+#include "runtime/robot.h"
+
+#include <iostream>
+
+#include "motion/acthandle.h"
+#include "runtime/connection.h"
+#include "runtime/timer.h"
+#include "worldmodel/worldmodel.h"
+
+std::string Robot::InitMessage(int iUnum, const std::string& sTeamName) {
+  return "(init (unum " + std::to_string(iUnum) + ")(teamname " + sTeamName + "))";
+}
+
+bool Robot::Create() {
+  std::cout << "connecting to TCP " << connection.GetHostIP() << ":" << connection.GetHostPort()
+            << '\n';
+  if (!connection.Connect()) {
+    std::cout << "connecting refused " << '\n';
+    return false;
+  }
+  return connection.SendMsg(SceneMessage());
+}
+
+bool Robot::Init() {
+  return connection.SendMsg(InitMessage(wm.GetCmdUnum(), wm.GetTeamName()));
+}
+
+bool Robot::SendCommand() {
+  return connection.SendMsg(ACT.MakeCommand());
+}
+
+bool Robot::Run() {
+  const double dPrevTime = wm.GetServerTime();
+  wm.UpdateAll();
+  ACT.ClearControl();
+  timer.Update(Timer::StepsBetween(dPrevTime, wm.GetServerTime()));
+  // The decision runs here, unless a test mode was chosen on the command line.
+  SendCommand();
+  return true;
+}

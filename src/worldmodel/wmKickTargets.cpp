@@ -1,0 +1,111 @@
+// Kick targets: where to shoot at the goal, where to stand to shoot, and the
+// points and tests of dribbling at the goal.
+
+#include <cmath>
+
+#include "worldmodel/worldmodel.h"
+
+namespace {
+
+// The opponent goal line, x = 10.5.
+Line OppGoalLine() { return geometry.MakeLineWithTwoVec(Vector(10.5, -7, 0), Vector(10.5, 7, 0)); }
+
+// The dribbling gate in front of the goal, x = 9.
+const Vector kGateLeft(9, 0.7, 0);
+const Vector kGateRight(9, -0.7, 0);
+
+// v lengthened (or shortened, for a negative extra) by extra metres.
+Vector Lengthen(Vector v, double extra) {
+  v.SetMod(v.GetMod() + extra);
+  return v;
+}
+
+}  // namespace
+
+// Where the bisector of the angle under which the inner goal points
+// (10.5, +-0.7) are seen from the ball meets the goal line.
+Vector WorldModel::GetGoalPos() {
+  Vector b = m_vBallPos;
+  b.SetVz(0);
+  Vector u1 = Vector(10.5, 0.7, 0) - b;
+  Vector u2 = Vector(10.5, -0.7, 0) - b;
+  u1.SetMod(5);
+  u2.SetMod(5);
+  Vector sum = u1 + u2;
+  sum.SetVz(0);
+  Vector p = sum + b;
+  return geometry.GetIntersectionPoint(geometry.MakeLineWithTwoVec(m_vBallPos, p), OppGoalLine());
+}
+
+// A stand point dis beyond the ball on the line from vTarget through the
+// ball, moved 0.5 sideways to the player's side when the player is not
+// clearly behind the ball. The published point only moves in jumps of at
+// least 0.3, so the approach does not chase small ball movements.
+Vector WorldModel::GetShootPos(Vector vTarget, double dis) {
+  static Vector vKickPos;
+  Vector g = m_vBallPos - vTarget;
+  g.SetVz(0);
+  Vector v = vTarget + Lengthen(g, dis);
+  if (m_vSelfPos.Vx > m_vBallPos.Vx - 0.1) {
+    if (m_vSelfPos.Vy > m_vBallPos.Vy)
+      v.Vy += 0.5;
+    else
+      v.Vy -= 0.5;
+  }
+  if (GetDistInXY(v, vKickPos) >= 0.3) vKickPos = v;
+  return vKickPos;
+}
+
+// Where to go to shoot at vTarget. When the player's line through the ball
+// already points into the goal mouth area, walk on through the ball; else a
+// point 0.4 behind the ball (seen from vTarget), turned to the player's side.
+Vector WorldModel::GetShootPosEx(Vector vTarget) {
+  Vector through = geometry.GetIntersectionPoint(geometry.MakeLineWithTwoVec(m_vSelfPos, m_vBallPos),
+                                                 OppGoalLine());
+  if (m_vBallPos.Vx >= -1 && std::fabs(m_vBallPos.Vy) < 5 && std::fabs(through.Vy) < 5)
+    return m_vBallPos + Lengthen(m_vBallPos - m_vSelfPos, 2);
+
+  double a = (m_vBallPos - vTarget).GetXYAngle();
+  double turn;
+  if (m_vSelfPos.Vx < m_vBallPos.Vx)
+    turn = m_vSelfPos.Vy < m_vBallPos.Vy ? 15 : -15;
+  else
+    turn = m_vSelfPos.Vy < m_vBallPos.Vy ? -30 : 30;
+  double dir = a + turn;
+  NormalizeAngle(dir);
+  return m_vBallPos + Vector::DistAndDirectionMakeVector(0.4, dir, 0);
+}
+
+// 0.2 behind the ball on the line from the gate centre (9, 0) through it.
+Vector WorldModel::GetDaiQiuPointB() {
+  Vector q(9, 0, 0);
+  return q + Lengthen(m_vBallPos - q, 0.2);
+}
+
+// 0.2 beyond the ball on the player's line of approach.
+Vector WorldModel::GetDaiQiuPointF() {
+  Vector e = m_vBallPos - m_vSelfPos;
+  e.SetVz(0);
+  return m_vSelfPos + Lengthen(e, 0.2);
+}
+
+// True when the player, the ball and the gate are in line.
+bool WorldModel::CanBeDaiqiu() {
+  Vector self = m_vSelfPos;
+  Vector ball = m_vBallPos;
+  self.SetVz(0);
+  ball.SetVz(0);
+  Vector p = geometry.GetIntersectionPoint(geometry.MakeLineWithTwoVec(self, ball),
+                                           geometry.MakeLineWithTwoVec(kGateRight, kGateLeft));
+  return p.Vy > -0.65 && p.Vy < 0.65;
+}
+
+// A dribble at the goal is worth starting when the ball is in the attacking
+// half short of x = 6 and the gate spans more than 45 degrees from it.
+bool WorldModel::DaiQiu() {
+  Vector b = m_vBallPos;
+  b.SetVz(0);
+  double a1 = (kGateLeft - b).GetXYAngle();
+  double a2 = (kGateRight - b).GetXYAngle();
+  return b.Vx > 0 && b.Vx < 6 && a1 - a2 > 45;
+}

@@ -1,0 +1,116 @@
+// Fall and balance detection from the torso gyroscope and the centres of
+// pressure of both feet. The detector only raises cue flags; the get-up
+// motions clear them.
+
+#include <cmath>
+#include <iostream>
+
+#include "worldmodel/worldmodel.h"
+
+namespace {
+
+const int kGyroRing = 25;
+
+// Stores a rate in its ring and, when the rate itself is large, returns the
+// sum over the ring (the new rate included); otherwise 0.
+double PushRate(double (&ring)[kGyroRing], int& point, double rate) {
+  ring[point] = rate;
+  point = (point + 1) % kGyroRing;
+  if (!(std::fabs(rate) > 50)) return 0;
+  double sum = 0;
+  for (double r : ring) sum += r;
+  return sum;
+}
+
+}  // namespace
+
+void WorldModel::UpdateRobotblance() {
+  static double GyroX[kGyroRing] = {};
+  static double GyroY[kGyroRing] = {};
+  static int GyroXpoint = 0;
+  static int GyroYpoint = 0;
+  static int FrpLcount = 0;
+  static int FrpRcount = 0;
+  static int Frpl = 0;
+  static int Frpr = 0;
+  static int FrpUcount = 0;
+  static int FrpDcount = 0;
+
+  // Rotation about x: backwards (couch) or forwards (grovel); whichever
+  // rises first excludes the other.
+  const double GyroSumX = PushRate(GyroX, GyroXpoint, m_Gyro.dx);
+  if (GyroSumX < -2500 && !m_GYRIsCouch) m_GYRIsGrovel = true;
+  if (GyroSumX > 2500 && !m_GYRIsGrovel) m_GYRIsCouch = true;
+
+  // Rotation about y: falling to the left or to the right.
+  const double GyroSumY = PushRate(GyroY, GyroYpoint, m_Gyro.dy);
+  if (std::fabs(m_Gyro.dy) > 50) std::cout << m_Gyro.dy << "  ,  " << GyroSumY;
+  if (GyroSumY < -2300) m_GYRIsLeftfall = true;
+  if (GyroSumY > 2300) m_GYRIsRightfall = true;
+
+  const double L = m_frp_lf.cx;
+  const double R = m_frp_rf.cx;
+  const double lcy = m_frp_lf.cy;
+  const double rcy = m_frp_rf.cy;
+
+  // Pressure centres pushed sideways while neither foot is tipped forwards
+  // or backwards.
+  if (std::fabs(lcy) < 0.07 && std::fabs(rcy) < 0.07) {
+    if (L + R < -0.07 || (L <= -0.04 && (R == 0.04 || R <= 0))) {
+      FrpRcount = 0;
+      if (++FrpLcount > 100) {
+        m_FRPIsLeftfall = true;
+        FrpLcount = 0;
+      }
+    } else if (L + R > 0.07 || (R >= 0.04 && L >= 0)) {
+      FrpLcount = 0;
+      if (++FrpRcount > 100) {
+        m_FRPIsRightfall = true;
+        FrpRcount = 0;
+      }
+    } else {
+      FrpLcount = 0;
+      FrpRcount = 0;
+    }
+  }
+
+  // A pressure centre pinned at the edge of the sole.
+  Frpl = (L == -0.04) ? Frpl + 1 : 0;
+  Frpr = (R == 0.04) ? Frpr + 1 : 0;
+  if (Frpl > 200) {
+    m_FRPIsLeftfall = true;
+    Frpl = 0;
+  }
+  if (Frpr > 200) {
+    m_FRPIsRightfall = true;
+    Frpr = 0;
+  }
+
+  // Both feet pressed at the toes (lying on the front) or at the heels
+  // (lying on the back).
+  if (lcy > 0.07 && rcy > 0.07) {
+    FrpDcount = 0;
+    if (++FrpUcount > 40) {
+      m_cIsGrovel = true;
+      FrpUcount = 0;
+    }
+  } else if (lcy < -0.07 && rcy < -0.07) {
+    FrpUcount = 0;
+    if (++FrpDcount > 40) {
+      m_cIsCouch = true;
+      FrpDcount = 0;
+    }
+  } else {
+    FrpUcount = 0;
+    FrpDcount = 0;
+  }
+}
+
+bool WorldModel::IsFallOver() const {
+  return m_cIsCouch || m_cIsGrovel || m_FRPIsLeftfall || m_FRPIsRightfall ||
+         m_GYRIsLeftfall || m_GYRIsRightfall;
+}
+
+void WorldModel::UpdateFallState(int iClearType) {
+  if (iClearType == 1) m_FallState = FALL_NONE;
+}

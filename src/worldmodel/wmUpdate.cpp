@@ -1,0 +1,236 @@
+// The per-cycle update: copy the percepts, count goals, then localise and
+// track (self, facing, players, ball) and check balance, in that order.
+
+#include <cmath>
+#include <iostream>
+
+#include "perception/msgparse.h"
+#include "walk/nao.h"
+#include "worldmodel/worldmodel.h"
+
+void WorldModel::UpdateAll() {
+  UpdateBasicInfo();
+  UpdateScore();
+  UpdateSelfPos();
+  UpdateAngle();
+  UpdatePlayerPos();
+  UpdateBallPos();
+  if (m_bNeedCheckFall) UpdateRobotblance();
+  // The team situation still sees the previous cycle's shot target.
+  UpdateStrategyContainer();
+  vGoalPos = GetGoalPos();
+}
+
+void WorldModel::UpdateBasicInfo() {
+  // Identity is taken once, from the first message that carries it. A number
+  // outside 1 to 11 can only come from a damaged message and is not taken:
+  // many tables are indexed by it.
+  if (m_iUnum == 0 && SenseParse.m_iUnum >= 1 && SenseParse.m_iUnum <= 11) {
+    m_iUnum = SenseParse.m_iUnum;
+    m_bIsLeft = SenseParse.m_bIsLeft;
+    InitFlagPos();
+  }
+  if (m_sOppTeamName == "UNKNOWTEAM") m_sOppTeamName = SenseParse.m_sOppTeamName;
+
+  m_dServerTime = SenseParse.m_dServerTime;
+  m_dGameTime = SenseParse.m_dGameTime;
+  m_sPlayMode = SenseParse.m_sPlayMode;
+  m_Gyro = SenseParse.m_Gyro;
+  m_frp_lf = SenseParse.m_frp_lf;
+  m_frp_rf = SenseParse.m_frp_rf;
+
+  m_iCycle += 1;
+
+  // The kinematic model is refreshed here, from the joint angles of the
+  // previous message, before they are replaced below.
+  gNao.UpdateLink();
+
+  for (int i = 0; i < 22; ++i) m_HJ[i] = SenseParse.m_HJ[i];
+}
+
+void WorldModel::UpdateScore() {
+  // One goal per goal play-mode period, however many cycles it lasts.
+  static bool bUpdated = false;
+  int* counter = nullptr;
+  if (IsGoalUs()) {
+    counter = &m_iMyScore;
+  } else if (IsGoalOpp()) {
+    counter = &m_iOppScore;
+  } else {
+    bUpdated = false;
+    return;
+  }
+  if (!bUpdated) {
+    *counter += 1;
+    bUpdated = true;
+  }
+}
+
+namespace {
+
+// Newest entry of a history, or a default entry when it is empty.
+VecPosInfo Newest(const queue<VecPosInfo>& q) {
+  VecPosInfo last;
+  q.getLast(last);
+  return last;
+}
+
+VecPosInfo Stamped(const Vector& v, double t) {
+  VecPosInfo info;
+  info.vPos = v;
+  info.dTime = t;
+  info.bValid = true;
+  return info;
+}
+
+double PlanarDist(const Vector& a, const Vector& b) {
+  return std::hypot(a.Vx - b.Vx, a.Vy - b.Vy);
+}
+
+}  // namespace
+
+void WorldModel::UpdateSelfPos() {
+  UpdateSelfPos([this] { return HearInfo(); });
+}
+
+void WorldModel::UpdateSelfPos(const HearSource& hear) {
+  const Vector last = Newest(MyPosQ).vPos;
+  if (Location()) {
+    MyPosQ.enQueue(Stamped(m_vSelfPos, m_dServerTime));
+    std::cout << "m_vSelfPos by see" << m_vSelfPos << '\n';
+  } else if (LocaByHear(hear())) {
+    if ((m_vSelfPos - last).GetMod() > 0.15) {
+      MyPosQ.enQueue(Stamped(m_vSelfPos, m_dServerTime));
+      std::cout << "m_vSelfPos by hear" << m_vSelfPos << '\n';
+    } else {
+      m_vSelfPos = last;
+    }
+  } else {
+    m_vSelfPos = last;
+    std::cout << "m_vSelfPos by error" << m_vSelfPos << '\n';
+  }
+}
+
+void WorldModel::UpdateAngle() {
+  m_dFaceAng = GetFaceAngInGlobalEx();
+  m_dBodyAng = GetBodyAng(m_dFaceAng);
+  BodyAngleQ.enQueue(m_dBodyAng);
+}
+
+void WorldModel::UpdatePlayerPos() {
+  UpdatePlayerPos([this] { return HearInfo(); });
+}
+
+void WorldModel::UpdatePlayerPos(const HearSource& hear) {
+  static int iSeeUs[11] = {};
+  for (int p = 0; p < 11; ++p) {
+    // Team-mate p + 1.
+    iSeeUs[p] += 1;
+    const VecPosInfo last = Newest(TeamMatePosQ[p]);
+    const PlayerPolPosInfo& seen = SenseParse.m_TeamMate[p];
+    VecPosInfo& mate = m_TeamMate[p];
+    if (seen.bCanSee) {
+      iSeeUs[p] = 0;
+      mate.bValid = true;
+      if (p + 1 != m_iUnum) mate.vPos = GetPlayerPos(seen.headPos);
+      mate.dTime = seen.dTime;
+      mate.vPos.Vz = IsTeamMateFallDown[p] ? -100 : 0.4;
+      TeamMatePosQ[p].enQueue(mate);
+    } else if (iSeeUs[p] <= 4) {
+      mate = last;
+      mate.bValid = false;
+    } else {
+      mate = last;
+      const double age = m_dServerTime - mate.dTime;
+      if (age > 0.1) mate.bValid = false;
+      // Team-mates 2 and 3 fall back on what the goalie reports of them.
+      if (age > 0.3 && (p == 1 || p == 2)) {
+        Vector v;
+        if (HeardPair(hear(), p == 1 ? 14 : 22, false, v)) {
+          mate.bValid = true;
+          mate.dTime = seen.dTime;
+          mate.vPos = Vector(v.Vx, v.Vy, 0.4);
+          TeamMatePosQ[p].enQueue(mate);
+        }
+      }
+    }
+
+    if (p + 1 == m_iUnum) {
+      mate = Stamped(m_vSelfPos, m_dServerTime);
+      TeamMatePosQ[p].enQueue(mate);
+    }
+
+    // Opponent p + 1.
+    const PlayerPolPosInfo& opp = SenseParse.m_Opponent[p];
+    if (opp.bCanSee) {
+      m_Opponent[p] = Stamped(GetPlayerPos(opp.headPos), opp.dTime);
+      OpponentPosQ[p].enQueue(m_Opponent[p]);
+    } else {
+      m_Opponent[p] = Newest(OpponentPosQ[p]);
+      if (m_dServerTime - m_Opponent[p].dTime > 0.2) m_Opponent[p].bValid = false;
+    }
+  }
+}
+
+void WorldModel::UpdateBallPos() {
+  UpdateBallPos([this] { return HearInfo(); });
+}
+
+void WorldModel::UpdateBallPos(const HearSource& hear) {
+  static int iSee = 0;     // cycles since the ball was last seen
+  static int iErrNum = 0;  // hold counter; negative after a fresh estimate
+  const Vector last = Newest(BallPosQ).vPos;
+
+  // Replaces the ball by a guess 1.5 m away, 100 degrees left of the face.
+  auto guess = [this] {
+    const double a = 3.141592653589793 * (m_dFaceAng + 100) / 180;
+    m_vBallPos = m_vSelfPos + Vector(1.5 * std::cos(a), 1.5 * std::sin(a), 0);
+    m_vBallPos.Vz = 0.042;
+    BallPosQ.enQueue(Stamped(m_vBallPos, m_dServerTime));
+  };
+
+  const bool seen = SenseParse.m_PolBallPos.bCanSee;
+  if (seen || iSee <= 4) {
+    iSee += 1;
+    if (seen) iSee = 0;
+    Vector estimate = GetBallPos(SenseParse.m_PolBallPos.PolPos);
+    estimate.Vz = m_dBallRadius;
+    if (PlanarDist(estimate, last) > 0.015) {
+      BallPosQ.enQueue(Stamped(estimate, m_dServerTime));
+      iErrNum = -100;
+      m_vBallPos = estimate;
+    } else {
+      m_vBallPos = last;
+      iErrNum += 1;
+    }
+    std::cout << "vBallPos by see:" << m_vBallPos << '\n';
+    return;
+  }
+
+  const std::string sHear = hear();
+  Vector heard;
+  if (sHear.empty() || m_iUnum == 1) {
+    if (iErrNum <= 14) {
+      m_vBallPos = last;
+      iErrNum += 1;
+    } else {
+      guess();
+      iErrNum = 0;
+    }
+    std::cout << "vBallPos by erro:" << m_vBallPos << '\n';
+  } else if (HeardPair(sHear, 30, true, heard) && iErrNum >= 0) {
+    m_vBallPos = Vector(heard.Vx, heard.Vy, 0.042);
+    BallPosQ.enQueue(Stamped(m_vBallPos, m_dServerTime));
+    iErrNum = -20;
+    std::cout << "vBallPos by hear:" << m_vBallPos << '\n';
+  } else {
+    if (iErrNum <= 99) {
+      m_vBallPos = last;
+      iErrNum += 1;
+    } else {
+      guess();
+      iErrNum = 80;
+    }
+    std::cout << "vBallPos by erro:" << m_vBallPos << '\n';
+  }
+}

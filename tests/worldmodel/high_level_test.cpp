@@ -1,0 +1,322 @@
+// Ball-relative queries and kick targets of the world model.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "perception/msgparse.h"
+#include "support/player_tables.h"
+#include "worldmodel/worldmodel.h"
+
+using testsupport::SeeOwnFeet;
+
+namespace {
+
+const double kPi = 3.141592653589793;
+
+void SetSelf(double x, double y, double bodyAng = 0) {
+  wm.m_vSelfPos = Vector(x, y, 0);
+  wm.m_dBodyAng = bodyAng;
+}
+
+// The ball on the ground (its height would only blur the expected values).
+void SetBall(double x, double y) { wm.m_vBallPos = Vector(x, y, 0); }
+
+// Direction of (x, y) in degrees, measured independently of Vector.
+double Dir(double x, double y) { return std::atan2(y, x) * 180 / kPi; }
+
+double AngleGap(double a, double b) {
+  double d = std::fmod(std::fabs(a - b), 360.0);
+  return d > 180 ? 360 - d : d;
+}
+
+}  // namespace
+
+TEST(BallRelativeFrame, CoordinatesAndAreaInATiltedFrame) {
+  // Ball at (2, -1), target up and to the right: the frame's x axis is not
+  // along any field axis, so a sign or order slip in the angle shows.
+  const Vector ball(2, -1, 0);
+  const Vector target(8, 3, 0);
+  const double ux = 6 / std::sqrt(52.0), uy = 4 / std::sqrt(52.0);
+  struct Case {
+    double X, Y;
+    int area;
+  } cases[] = {
+      {-1.0, 0.1, 1}, {-0.5, -2.0, 1},  // behind wins over beside
+      {0.4, 0.5, 2},  {-0.1, -0.8, 2}, {1.5, 0.0, 3}, {-0.1, 0.2, 3},
+  };
+  SetBall(ball.Vx, ball.Vy);
+  for (const Case& c : cases) {
+    SetSelf(ball.Vx + c.X * ux - c.Y * uy, ball.Vy + c.X * uy + c.Y * ux);
+    Vector rel = wm.GetMeRelBall(target);
+    EXPECT_NEAR(rel.Vx, c.X, 1e-9) << c.X << "," << c.Y;
+    EXPECT_NEAR(rel.Vy, c.Y, 1e-9) << c.X << "," << c.Y;
+    EXPECT_EQ(wm.InWhichArea(target), c.area) << c.X << "," << c.Y;
+    EXPECT_EQ(wm.IsBehindBall(target), c.area == 1) << c.X << "," << c.Y;
+  }
+}
+
+TEST(BallRelativeFrame, AreaBoundaries) {
+  // Kicking along +x from the origin: X and Y are the player's x and y.
+  const Vector target(5, 0, 0);
+  struct Case {
+    double x, y;
+    int area;
+  } cases[] = {
+      {-0.2, 0, 3}, {-0.21, 0, 1}, {0, 0.3, 3},   {0, 0.31, 2},
+      {0, -0.3, 3}, {0, -0.31, 2}, {0.8, 0.29, 3}, {-0.19, -0.5, 2},
+  };
+  SetBall(0, 0);
+  for (const Case& c : cases) {
+    SetSelf(c.x, c.y);
+    EXPECT_EQ(wm.InWhichArea(target), c.area) << c.x << "," << c.y;
+  }
+}
+
+TEST(BallRelativeFrame, TurnToKickFromFifteenDegrees) {
+  struct Case {
+    Vector target;
+    double body;
+    bool turn;
+  } cases[] = {
+      {Vector(5, 0, 0), 15, true},    {Vector(5, 0, 0), 14.99, false},
+      {Vector(5, 0, 0), -15, true},   {Vector(5, 0, 0), -14.99, false},
+      {Vector(0, 5, 0), 90, false},   {Vector(0, 5, 0), 75, true},
+      {Vector(0, -5, 0), -80, false}, {Vector(0, -5, 0), 0, true},
+  };
+  SetBall(0, 0);
+  for (const Case& c : cases) {
+    SetSelf(-1, 0, c.body);
+    EXPECT_EQ(wm.IsTurnToKick(c.target), c.turn) << c.target.Vy << " body " << c.body;
+  }
+}
+
+TEST(BallRelativeFrame, NearBallBelowHalfAMetreInThePlane) {
+  SetBall(1, 1);
+  wm.m_vBallPos.Vz = 0.042;
+  wm.m_vSelfPos = Vector(1.4998, 1, 0.4);  // heights play no part
+  EXPECT_TRUE(wm.IsNearBall());
+  wm.m_vSelfPos = Vector(1, 1.5, 0);
+  EXPECT_FALSE(wm.IsNearBall());
+  EXPECT_DOUBLE_EQ(wm.GetDistInXY(Vector(0, 0, 5), Vector(3, 4, -1)), 5);
+}
+
+// Foot sightings for robot 4 with the ball seen at horizontal angle 10 and
+// vertical angle -30, and a body facing the target (+x).
+class Kickable : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    wm.m_iUnum = 4;
+    SetBall(0, 0);
+    SetSelf(-0.3, 0, 0);
+  }
+  // Right foot at lateral offset rx and vertical offset ry from the ball,
+  // left foot far out of place (or the other way round with left = true).
+  void Feet(double dist, double rx, double ry, bool ballSeen = true, bool left = false) {
+    Polar ball(dist, 10, -30);
+    Polar inPlace(0.4, 10 + rx, -30 + ry);
+    Polar away(0.5, 40, -10);
+    SeeOwnFeet(4, ball, ballSeen, left ? away : inPlace, left ? inPlace : away);
+  }
+  const Vector target{5, 0, 0};
+};
+
+TEST_F(Kickable, Bounds) {
+  struct Case {
+    double body, dist, rx, ry;
+    bool left, kick;
+  } cases[] = {
+      {0, 0.4, 0, -17, false, true},      {17, 0.4, 0, -17, false, true},
+      {-17, 0.4, 0, -17, true, true},     {17.01, 0.4, 0, -17, false, false},
+      {0, 0.549, 0, -17, false, true},    {0, 0.55, 0, -17, false, false},
+      {0, 0.4, 4.9, -17, false, true},    {0, 0.4, -5, -17, true, false},
+      {0, 0.4, 0, -20.9, false, true},    {0, 0.4, 0, -21, false, false},
+      {0, 0.4, 0, -14.1, true, true},     {0, 0.4, 0, -14, true, false},
+      {0, 0.4, 0, 17, false, false},  // foot above the ball
+  };
+  for (const Case& c : cases) {
+    wm.m_dBodyAng = c.body;
+    Feet(c.dist, c.rx, c.ry, true, c.left);
+    EXPECT_EQ(wm.IsKickable(target), c.kick)
+        << "body " << c.body << " dist " << c.dist << " rx " << c.rx << " ry " << c.ry << " left " << c.left;
+  }
+}
+
+TEST_F(Kickable, KeepsTheLastSightingWhileTheBallIsOutOfView) {
+  // Never seen: the kept offsets are still the initial zeros.
+  Feet(0.4, 0, -17, false);
+  EXPECT_FALSE(wm.IsKickable(target));
+  Feet(0.4, 0, -17);
+  EXPECT_TRUE(wm.IsKickable(target));
+  // Ball lost, current records now far off: the last sighting still counts.
+  Feet(0.9, 8, -2, false);
+  EXPECT_TRUE(wm.IsKickable(target));
+  // The heading is not kept: it is read afresh.
+  wm.m_dBodyAng = 30;
+  EXPECT_FALSE(wm.IsKickable(target));
+  wm.m_dBodyAng = 0;
+  // Seen again out of place: the kept values are replaced.
+  Feet(0.9, 8, -2);
+  EXPECT_FALSE(wm.IsKickable(target));
+}
+
+TEST_F(Kickable, AgainHasLooserBoundsAndReadsCurrentRecords) {
+  struct Case {
+    double body, dist, rx, ry;
+    bool kick;
+  } cases[] = {
+      {19.9, 0.4, 0, -17, true},  {20, 0.4, 0, -17, false},  {0, 0.569, 0, -17, true},
+      {0, 0.57, 0, -17, false},   {0, 0.4, 5.9, -17, true},  {0, 0.4, 6, -17, false},
+      {0, 0.4, 0, -22.9, true},   {0, 0.4, 0, -23, false},   {0, 0.4, 0, -12.1, true},
+      {0, 0.4, 0, -12, false},
+  };
+  for (const Case& c : cases) {
+    wm.m_dBodyAng = c.body;
+    // Out of view: the parser's last records are what counts.
+    Feet(c.dist, c.rx, c.ry, false);
+    EXPECT_EQ(wm.IsKickable_Again(target), c.kick)
+        << "body " << c.body << " dist " << c.dist << " rx " << c.rx << " ry " << c.ry;
+  }
+  // A case the strict test refuses and the loose one accepts.
+  wm.m_dBodyAng = 18;
+  Feet(0.56, 5.5, -22);
+  EXPECT_FALSE(wm.IsKickable(target));
+  EXPECT_TRUE(wm.IsKickable_Again(target));
+}
+
+TEST_F(Kickable, NoUniformNumberYetMeansNoFootToKickWith) {
+  // Before the server assigns a number there is no own-feet record.
+  wm.m_iUnum = 0;
+  Feet(0.4, 0, -17);
+  EXPECT_FALSE(wm.IsKickable(target));
+  EXPECT_FALSE(wm.IsKickable_Again(target));
+  wm.m_iUnum = 12;
+  EXPECT_FALSE(wm.IsKickable(target));
+  EXPECT_FALSE(wm.IsKickable_Again(target));
+}
+
+TEST(GoalPos, BisectorOfTheInnerGoalPointsMeetsTheGoalLine) {
+  // The bisector divides the segment between (10.5, 0.7) and (10.5, -0.7)
+  // in the ratio of the ball's distances to its ends.
+  const double balls[][2] = {{0, 0}, {5, 3}, {-3, -6}, {9, 1}, {10, 0.2}, {-10, 6.5}};
+  for (const auto& b : balls) {
+    SetBall(b[0], b[1]);
+    wm.m_vBallPos.Vz = 0.042;
+    double d1 = std::hypot(10.5 - b[0], 0.7 - b[1]);
+    double d2 = std::hypot(10.5 - b[0], -0.7 - b[1]);
+    Vector g = wm.GetGoalPos();
+    EXPECT_NEAR(g.Vx, 10.5, 1e-9) << b[0] << "," << b[1];
+    EXPECT_NEAR(g.Vy, 0.7 - 1.4 * d1 / (d1 + d2), 1e-9) << b[0] << "," << b[1];
+    EXPECT_EQ(g.Vz, 0);
+  }
+}
+
+TEST(ShootPos, StandPointMovesOnlyInJumpsOfAtLeastThirtyCentimetres) {
+  const Vector target(10.5, 0, 0);
+  SetSelf(2, 0);  // clearly behind the ball: no sideways shift
+  SetBall(5, 0);
+  Vector first = wm.GetShootPos(target, 0.5);
+  EXPECT_NEAR(first.Vx, 4.5, 1e-9);
+  EXPECT_NEAR(first.Vy, 0, 1e-9);
+  SetBall(5, 0.2);  // the new point is about 0.22 away: kept
+  Vector second = wm.GetShootPos(target, 0.5);
+  EXPECT_DOUBLE_EQ(second.Vx, first.Vx);
+  EXPECT_DOUBLE_EQ(second.Vy, first.Vy);
+  SetBall(5, 0.4);  // about 0.44 from the published point: taken
+  Vector third = wm.GetShootPos(target, 0.5);
+  EXPECT_NEAR(third.Vy, 0.4 * 6 / 5.5, 0.01);
+  EXPECT_NEAR(std::hypot(third.Vx - 5, third.Vy - 0.4), 0.5, 1e-9);
+}
+
+TEST(ShootPos, PassesTheBallOnThePlayersSideWhenNotBehindIt) {
+  const Vector target(10.5, 0, 0);
+  struct Case {
+    double sx, sy, dy;
+  } cases[] = {{5, 1, 0.5}, {5, -1, -0.5}, {4.95, 0, -0.5}, {8, 0.1, 0.5}};
+  for (const Case& c : cases) {
+    SetSelf(c.sx, c.sy);
+    // A far-away ball first, so the call under test publishes its point.
+    SetBall(-5, 0);
+    wm.GetShootPos(target, 1);
+    SetBall(5, 0);
+    Vector v = wm.GetShootPos(target, 1);
+    EXPECT_NEAR(v.Vx, 4, 1e-9) << c.sx << "," << c.sy;
+    EXPECT_NEAR(v.Vy, c.dy, 1e-9) << c.sx << "," << c.sy;
+  }
+}
+
+TEST(ShootPosEx, WalksThroughTheBallWhenTheLineOfApproachReachesTheGoalMouth) {
+  SetSelf(-2, 0);
+  SetBall(0, 0);
+  Vector v = wm.GetShootPosEx(Vector(10.5, 0, 0));
+  EXPECT_NEAR(v.Vx, 4, 1e-9);
+  EXPECT_NEAR(v.Vy, 0, 1e-9);
+
+  SetSelf(2, 1.5);  // at an angle, still meeting the goal line within 5 of the centre
+  SetBall(4, 2);
+  v = wm.GetShootPosEx(Vector(10.5, 0, 0));
+  double d = std::hypot(2, 0.5);
+  EXPECT_NEAR(v.Vx, 4 + 2 / d * (d + 2), 1e-9);
+  EXPECT_NEAR(v.Vy, 2 + 0.5 / d * (d + 2), 1e-9);
+}
+
+TEST(ShootPosEx, OtherwiseFortyCentimetresBehindTheBallTurnedToThePlayersSide) {
+  const Vector target(10.5, 0, 0);
+  struct Case {
+    double sx, sy, bx, by, turn;
+  } cases[] = {
+      {-3.5, 0, -1.5, 0, -15},    // ball too far back; the player level in y
+      {-3, 0.5, -2, 1, 15},       // behind and to the right of the ball
+      {-3, 1.5, -2, 1, -15},      // behind and to the left
+      {-1, 0.5, -2, 1, -30},      // in front, right
+      {-1, 1.5, -2, 1, 30},       // in front, left
+      {-2, -3, 0, 0, 15},         // line of approach misses the goal mouth
+      {5, 6, 4, 5.5, 30},         // ball out wide
+  };
+  for (const Case& c : cases) {
+    SetSelf(c.sx, c.sy);
+    SetBall(c.bx, c.by);
+    Vector v = wm.GetShootPosEx(target);
+    double ox = v.Vx - c.bx, oy = v.Vy - c.by;
+    EXPECT_NEAR(std::hypot(ox, oy), 0.4, 1e-9) << c.sx << "," << c.sy;
+    double away = Dir(c.bx - target.Vx, c.by - target.Vy);
+    EXPECT_NEAR(AngleGap(Dir(ox, oy), away + c.turn), 0, 1e-9) << c.sx << "," << c.sy;
+  }
+}
+
+TEST(Dribbling, PointsBehindAndBeyondTheBall) {
+  SetSelf(4, 1);
+  SetBall(6, 2);
+  Vector b = wm.GetDaiQiuPointB();  // 0.2 behind the ball seen from (9, 0)
+  double r = std::hypot(-3, 2);
+  EXPECT_NEAR(b.Vx, 6 - 3 / r * 0.2, 1e-9);
+  EXPECT_NEAR(b.Vy, 2 + 2 / r * 0.2, 1e-9);
+  Vector f = wm.GetDaiQiuPointF();  // 0.2 beyond the ball on the approach
+  double s = std::hypot(2, 1);
+  EXPECT_NEAR(f.Vx, 6 + 2 / s * 0.2, 1e-9);
+  EXPECT_NEAR(f.Vy, 2 + 1 / s * 0.2, 1e-9);
+}
+
+TEST(Dribbling, GateInLineWithPlayerAndBall) {
+  struct Case {
+    double sx, sy, bx, by;
+    bool inLine;
+  } cases[] = {
+      {5, 0, 7, 0.3, true},   {5, 0, 7, 0.33, false},  {5, 0, 7, -0.32, true},
+      {5, 0, 7, -0.33, false}, {10, 2, 9.5, 1, true},  {3, -4, 6, -3, false},
+  };
+  for (const Case& c : cases) {
+    SetSelf(c.sx, c.sy);
+    SetBall(c.bx, c.by);
+    EXPECT_EQ(wm.CanBeDaiqiu(), c.inLine) << c.bx << "," << c.by;
+  }
+}
+
+TEST(Dribbling, GateNeverSpansFortyFiveDegreesFromAnyBallPosition) {
+  SetSelf(0, 0);
+  for (double x = -10.5; x <= 10.5; x += 0.25)
+    for (double y = -7; y <= 7; y += 0.25) {
+      SetBall(x, y);
+      EXPECT_FALSE(wm.DaiQiu()) << x << "," << y;
+    }
+}
