@@ -21,7 +21,7 @@ bool PracticeServerProcess::Start(const std::string& dir, const std::vector<std:
   return port_ > 0;
 }
 
-bool StartPlayer(ChildProcess& player, int port, const std::vector<std::string>& args, const std::string& logPath) {
+bool StartPlayer(LoggedProcess& player, int port, const std::vector<std::string>& args, const std::string& logPath) {
   std::vector<std::string> all = {"--port=" + std::to_string(port)};
   all.insert(all.end(), args.begin(), args.end());
   return player.Start(PlayerPath(), all, logPath);

@@ -20,15 +20,15 @@ class PracticeServerProcess {
   int Port() const { return port_; }
   std::string LogPath() const { return log_; }
   std::string Log() const { return ReadWholeFile(log_); }
-  ChildProcess& Process() { return process_; }
+  LoggedProcess& Process() { return process_; }
 
  private:
-  ChildProcess process_;
+  LoggedProcess process_;
   std::string log_;
   int port_ = -1;
 };
 
 // Starts a player against the server on `port`; its console goes to `logPath`.
-bool StartPlayer(ChildProcess& player, int port, const std::vector<std::string>& args, const std::string& logPath);
+bool StartPlayer(LoggedProcess& player, int port, const std::vector<std::string>& args, const std::string& logPath);
 
 }  // namespace testsupport

@@ -26,7 +26,7 @@ int DecodeStatus(int raw) {
 
 }  // namespace
 
-ChildProcess::~ChildProcess() {
+LoggedProcess::~LoggedProcess() {
   if (pid_ > 0 && !reaped_) {
     ::kill(pid_, SIGKILL);
     int raw = 0;
@@ -34,7 +34,7 @@ ChildProcess::~ChildProcess() {
   }
 }
 
-bool ChildProcess::Start(const std::string& path, const std::vector<std::string>& args,
+bool LoggedProcess::Start(const std::string& path, const std::vector<std::string>& args,
                          const std::string& logPath) {
   std::vector<char*> argv;
   argv.push_back(const_cast<char*>(path.c_str()));
@@ -61,7 +61,7 @@ bool ChildProcess::Start(const std::string& path, const std::vector<std::string>
   return true;
 }
 
-bool ChildProcess::Wait(double seconds, int& status) {
+bool LoggedProcess::Wait(double seconds, int& status) {
   if (pid_ <= 0) return false;
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
   while (!reaped_) {
@@ -79,11 +79,11 @@ bool ChildProcess::Wait(double seconds, int& status) {
   return true;
 }
 
-void ChildProcess::Signal(int sig) {
+void LoggedProcess::Signal(int sig) {
   if (pid_ > 0 && !reaped_) ::kill(pid_, sig);
 }
 
-void ChildProcess::Stop(double seconds) {
+void LoggedProcess::Stop(double seconds) {
   int status;
   Signal(SIGTERM);
   if (!Wait(seconds, status)) {
@@ -92,7 +92,7 @@ void ChildProcess::Stop(double seconds) {
   }
 }
 
-bool ChildProcess::Running() {
+bool LoggedProcess::Running() {
   int status;
   return pid_ > 0 && !Wait(0, status);
 }

@@ -1,7 +1,9 @@
 #pragma once
-// Child processes for end-to-end tests: start a program with its output in a
-// log file, wait for it with a time-out, stop it. A child still running when
-// its object goes away is killed (by its own process id only).
+// Child processes for end-to-end tests that run side by side: a program
+// started with its output in a log file of the test's choosing (so that
+// others, like the practice server, can read it while it runs), waited for
+// with a time-out without being killed, signalled, stopped. A child still
+// running when its object goes away is killed (by its own process id only).
 #include <sys/types.h>
 
 #include <string>
@@ -9,12 +11,12 @@
 
 namespace testsupport {
 
-class ChildProcess {
+class LoggedProcess {
  public:
-  ChildProcess() = default;
-  ~ChildProcess();
-  ChildProcess(const ChildProcess&) = delete;
-  ChildProcess& operator=(const ChildProcess&) = delete;
+  LoggedProcess() = default;
+  ~LoggedProcess();
+  LoggedProcess(const LoggedProcess&) = delete;
+  LoggedProcess& operator=(const LoggedProcess&) = delete;
 
   // Starts `path` with `args`; standard output and error go to `logPath`.
   bool Start(const std::string& path, const std::vector<std::string>& args, const std::string& logPath);

@@ -97,16 +97,17 @@ void DrawRobot(std::ostringstream& o, const RobotView& r) {
     << "fill=\"white\">" << r.unum << "</text></g>\n";
 }
 
-// A belief drawn as a hollow marker joined to the truth by a dashed line.
+// A belief drawn as a hollow ring around where the player thinks it is,
+// joined to the truth by a dashed line.
 void BeliefMark(std::ostringstream& o, const char* what, Side side, int unum, const Vec3& own, const Vec3& truth,
-                const char* colour) {
+                const char* colour, double radius) {
   const Pose g = OwnToGlobal({own.x, own.y, 0}, side);
   o << "<g class=\"belief\" data-what=\"" << what << "\" data-side=\"" << SideName(side) << "\" data-unum=\"" << unum
     << "\">";
   o << "<line x1=\"" << Num(Px(truth.x)) << "\" y1=\"" << Num(Py(truth.y)) << "\" x2=\"" << Num(Px(g.x))
-    << "\" y2=\"" << Num(Py(g.y)) << "\" stroke=\"" << colour << "\" stroke-dasharray=\"4,3\"/>";
-  o << "<circle cx=\"" << Num(Px(g.x)) << "\" cy=\"" << Num(Py(g.y)) << "\" r=\"6\" fill=\"none\" stroke=\""
-    << colour << "\" stroke-width=\"2\"/></g>\n";
+    << "\" y2=\"" << Num(Py(g.y)) << "\" stroke=\"" << colour << "\" stroke-width=\"2\" stroke-dasharray=\"4,3\"/>";
+  o << "<circle cx=\"" << Num(Px(g.x)) << "\" cy=\"" << Num(Py(g.y)) << "\" r=\"" << Num(radius)
+    << "\" fill=\"none\" stroke=\"" << colour << "\" stroke-width=\"2\"/></g>\n";
 }
 
 }  // namespace
@@ -140,7 +141,7 @@ std::string RenderSvg(const Snapshot& snap, const std::vector<Belief>& beliefs) 
   o << "<text x=\"8\" y=\"" << Num(h - 6) << "\" font-size=\"14\" font-family=\"sans-serif\">cycle " << snap.cycle
     << "  time " << Fixed2(snap.now) << "  game " << Fixed2(snap.gameTime) << "  " << Escape(snap.playMode)
     << "  left: " << Escape(snap.leftTeam) << "  right: " << Escape(snap.rightTeam)
-    << "  (filled: true pose, hollow: belief)</text>\n";
+    << "  (filled: true pose; rings: what players believe, yellow for themselves, team colour for the ball)</text>\n";
   for (const auto& r : snap.robots) DrawRobot(o, r);
   o << "<circle class=\"ball\" cx=\"" << Num(Px(snap.ball.x)) << "\" cy=\"" << Num(Py(snap.ball.y))
     << "\" r=\"5\" fill=\"orange\" stroke=\"black\"/>\n";
@@ -148,9 +149,9 @@ std::string RenderSvg(const Snapshot& snap, const std::vector<Belief>& beliefs) 
     const RobotView* truth = nullptr;
     for (const auto& r : snap.robots)
       if (r.side == b.side && r.unum == b.unum) truth = &r;
-    if (b.hasSelf && truth) BeliefMark(o, "self", b.side, b.unum, b.self, {truth->pose.x, truth->pose.y, 0},
-                                       Colour(b.side));
-    if (b.hasBall) BeliefMark(o, "ball", b.side, b.unum, b.ball, snap.ball, "orange");
+    if (b.hasSelf && truth)
+      BeliefMark(o, "self", b.side, b.unum, b.self, {truth->pose.x, truth->pose.y, 0}, "yellow", 14);
+    if (b.hasBall) BeliefMark(o, "ball", b.side, b.unum, b.ball, snap.ball, Colour(b.side), 8);
   }
   o << "</svg>\n";
   return o.str();

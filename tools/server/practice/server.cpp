@@ -30,6 +30,10 @@ constexpr int kSendTimeoutMs = 1000;
 // Cycles of GameOver after which the server stops even if players stay.
 constexpr long kGameOverCycles = 50;
 constexpr int kRealtimeCycleMs = 20;
+// How long the players' logs must stay unchanged before the last picture is
+// drawn, and the longest wait for that.
+constexpr long kQuietLogMs = 300;
+constexpr long kQuietLogWaitMs = 2000;
 
 }  // namespace
 
@@ -252,6 +256,32 @@ bool Server::ShouldStop(std::string& why) {
   return false;
 }
 
+void Server::AwaitQuietLogs() {
+  // Players buffer their console output; what they last printed about their
+  // position reaches the log when they exit, soon after the connection
+  // closes. Wait until the logs have stopped growing for a moment.
+  if (options_.svgPath.empty() || options_.beliefs.empty()) return;
+  auto sizes = [&] {
+    std::vector<long> out;
+    for (const auto& b : options_.beliefs) {
+      std::ifstream in(b.path, std::ios::binary | std::ios::ate);
+      out.push_back(in ? static_cast<long>(in.tellg()) : -1);
+    }
+    return out;
+  };
+  const auto start = Clock::now();
+  auto last = sizes();
+  auto quietSince = Clock::now();
+  while (MsSince(start) < kQuietLogWaitMs && MsSince(quietSince) < kQuietLogMs) {
+    ::poll(nullptr, 0, 50);
+    const auto now = sizes();
+    if (now != last) {
+      last = now;
+      quietSince = Clock::now();
+    }
+  }
+}
+
 void Server::WritePicture() {
   if (options_.svgPath.empty()) return;
   std::vector<Belief> beliefs;
@@ -291,11 +321,12 @@ int Server::Run() {
   JsonLine line;
   line.Add("cycle", world_.Cycle()).Add("time", world_.Now()).Add("event", "stop").Add("why", why);
   recorder_.Write(line);
-  WritePicture();
   // Players learn that the game is over from the closed connection.
   for (auto& c : conns_) Close(*c, "server stopped");
   conns_.clear();
   recorder_.Flush();
+  AwaitQuietLogs();
+  WritePicture();
   return 0;
 }
 

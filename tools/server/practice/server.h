@@ -53,6 +53,7 @@ class Server {
   void SyncCycle();
   void RealtimeCycle();
   bool ShouldStop(std::string& why);
+  void AwaitQuietLogs();
   void WritePicture();
 
   ServerOptions options_;
