@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Starts a team: players 1 to 11 in the background against one server, each
 # with its console in a log file of the team's folder. The folder also keeps,
-# per player, its process id with the process's start time (player<N>.pid, so
-# that kill.sh stops exactly these processes even after ids are reused) and,
-# once it has ended, its exit status (player<N>.status).
+# per player, its process id with the process's start time (player<N>.pid,
+# while it runs, so that kill.sh stops exactly these processes even after ids
+# are reused) and, once it has ended, its exit status (player<N>.status).
 #
 # Usage: start.sh [host] [port] [team name]   (127.0.0.1 3100 TAVORI)
 # Environment: PLAYER  the player executable (default: build/player)
@@ -44,6 +44,7 @@ for unum in $(seq 1 11); do
     status=0
     wait "$pid" || status=$?
     echo "$status" >"$dir/player$unum.status"
+    rm -f "$dir/player$unum.pid"
   ) </dev/null >/dev/null 2>&1 &
 done
 
