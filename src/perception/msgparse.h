@@ -6,6 +6,7 @@
 // previous values in place.
 
 #include <array>
+#include <utility>
 #include <string>
 
 #include "geometry/geometry.h"

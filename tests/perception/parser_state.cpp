@@ -1,6 +1,7 @@
 #include "parser_state.h"
 
 #include <cstdio>
+#include <cstring>
 
 namespace parsertest {
 
@@ -12,27 +13,115 @@ std::string Exact(double v) {
   return buf;
 }
 
-void AddPolar(std::vector<std::pair<std::string, std::string>>& out, const std::string& name, const Polar& p) {
-  out.emplace_back(name + ".Px", Exact(p.Px));
-  out.emplace_back(name + ".Py", Exact(p.Py));
-  out.emplace_back(name + ".Pz", Exact(p.Pz));
+// Field names are only built when a visitor wants them.
+struct Name {
+  const char* group;
+  int index;  // -1: none
+  const char* field;
+  std::string Text() const {
+    std::string s = group;
+    if (index >= 0) s += std::to_string(index);
+    if (*field) s += std::string(".") + field;
+    return s;
+  }
+};
+
+template <class Emit>
+void VisitAll(const MsgParse& p, Emit& emit) {
+  emit.Num(Name{"ServerTime", -1, ""}, p.m_dServerTime);
+  emit.Num(Name{"GameTime", -1, ""}, p.m_dGameTime);
+  emit.Num(Name{"Unum", -1, ""}, p.m_iUnum);
+  emit.Num(Name{"IsLeft", -1, ""}, p.m_bIsLeft);
+  emit.Str(Name{"TeamName", -1, ""}, p.m_sTeamName);
+  emit.Str(Name{"OppTeamName", -1, ""}, p.m_sOppTeamName);
+  emit.Str(Name{"PlayMode", -1, ""}, p.m_sPlayMode);
+  emit.Str(Name{"Gyro", -1, "sName"}, p.m_Gyro.sName);
+  emit.Num(Name{"Gyro", -1, "dx"}, p.m_Gyro.dx);
+  emit.Num(Name{"Gyro", -1, "dy"}, p.m_Gyro.dy);
+  emit.Num(Name{"Gyro", -1, "dz"}, p.m_Gyro.dz);
+  emit.Num(Name{"Gyro", -1, "dTime"}, p.m_Gyro.dTime);
+  const char* polarFields[5][3] = {{"head.Px", "head.Py", "head.Pz"},
+                                   {"rlowerarm.Px", "rlowerarm.Py", "rlowerarm.Pz"},
+                                   {"llowerarm.Px", "llowerarm.Py", "llowerarm.Pz"},
+                                   {"rfoot.Px", "rfoot.Py", "rfoot.Pz"},
+                                   {"lfoot.Px", "lfoot.Py", "lfoot.Pz"}};
+  for (int i = 0; i < PLAYER_NUM; ++i) {
+    for (int team = 0; team < 2; ++team) {
+      const PlayerPolPosInfo& pl = team == 0 ? p.m_TeamMate[i] : p.m_Opponent[i];
+      const char* group = team == 0 ? "TeamMate" : "Opponent";
+      const Polar* parts[5] = {&pl.headPos, &pl.rlowerarmPos, &pl.llowerarmPos, &pl.rfootPos, &pl.lfootPos};
+      for (int k = 0; k < 5; ++k) {
+        emit.Num(Name{group, i + 1, polarFields[k][0]}, parts[k]->Px);
+        emit.Num(Name{group, i + 1, polarFields[k][1]}, parts[k]->Py);
+        emit.Num(Name{group, i + 1, polarFields[k][2]}, parts[k]->Pz);
+      }
+      emit.Num(Name{group, i + 1, "dTime"}, pl.dTime);
+      emit.Num(Name{group, i + 1, "bCanSee"}, pl.bCanSee);
+    }
+  }
+  for (int i = 0; i < FLAG_NUM; ++i) {
+    const PolPosInfo& f = p.m_PolFlagPos[i];
+    emit.Num(Name{"Flag", i, "Px"}, f.PolPos.Px);
+    emit.Num(Name{"Flag", i, "Py"}, f.PolPos.Py);
+    emit.Num(Name{"Flag", i, "Pz"}, f.PolPos.Pz);
+    emit.Num(Name{"Flag", i, "dTime"}, f.dTime);
+    emit.Num(Name{"Flag", i, "bCanSee"}, f.bCanSee);
+  }
+  emit.Num(Name{"Ball", -1, "Px"}, p.m_PolBallPos.PolPos.Px);
+  emit.Num(Name{"Ball", -1, "Py"}, p.m_PolBallPos.PolPos.Py);
+  emit.Num(Name{"Ball", -1, "Pz"}, p.m_PolBallPos.PolPos.Pz);
+  emit.Num(Name{"Ball", -1, "dTime"}, p.m_PolBallPos.dTime);
+  emit.Num(Name{"Ball", -1, "bCanSee"}, p.m_PolBallPos.bCanSee);
+  for (int i = 0; i < HJ_NUM; ++i) {
+    const HJInfo& j = p.m_HJ[i];
+    emit.Num(Name{"HJ", i, "ID"}, j.ID);
+    emit.Str(Name{"HJ", i, "sPerceptorName"}, j.sPerceptorName);
+    emit.Str(Name{"HJ", i, "sEffectorName"}, j.sEffectorName);
+    emit.Num(Name{"HJ", i, "fAngle"}, j.fAngle);
+    emit.Num(Name{"HJ", i, "fAngleRate"}, j.fAngleRate);
+    emit.Num(Name{"HJ", i, "dTime"}, j.dTime);
+  }
+  const FRPInfo* feet[2] = {&p.m_frp_lf, &p.m_frp_rf};
+  const char* footNames[2] = {"frp_lf", "frp_rf"};
+  for (int k = 0; k < 2; ++k) {
+    const FRPInfo& f = *feet[k];
+    emit.Num(Name{footNames[k], -1, "cx"}, f.cx);
+    emit.Num(Name{footNames[k], -1, "cy"}, f.cy);
+    emit.Num(Name{footNames[k], -1, "cz"}, f.cz);
+    emit.Num(Name{footNames[k], -1, "dx"}, f.dx);
+    emit.Num(Name{footNames[k], -1, "dy"}, f.dy);
+    emit.Num(Name{footNames[k], -1, "dz"}, f.dz);
+    emit.Num(Name{footNames[k], -1, "dTime"}, f.dTime);
+  }
 }
 
-void AddPlayer(std::vector<std::pair<std::string, std::string>>& out, const std::string& name,
-               const PlayerPolPosInfo& p) {
-  AddPolar(out, name + ".head", p.headPos);
-  AddPolar(out, name + ".rlowerarm", p.rlowerarmPos);
-  AddPolar(out, name + ".llowerarm", p.llowerarmPos);
-  AddPolar(out, name + ".rfoot", p.rfootPos);
-  AddPolar(out, name + ".lfoot", p.lfootPos);
-  out.emplace_back(name + ".dTime", Exact(p.dTime));
-  out.emplace_back(name + ".bCanSee", p.bCanSee ? "1" : "0");
-}
+struct NamedEmit {
+  std::vector<std::pair<std::string, std::string>> out;
+  void Num(const Name& n, double v) { out.emplace_back(n.Text(), Exact(v)); }
+  void Str(const Name& n, const std::string& v) { out.emplace_back(n.Text(), v); }
+};
 
-void AddFrp(std::vector<std::pair<std::string, std::string>>& out, const std::string& name, const FRPInfo& f) {
-  const double values[] = {f.cx, f.cy, f.cz, f.dx, f.dy, f.dz, f.dTime};
-  const char* names[] = {"cx", "cy", "cz", "dx", "dy", "dz", "dTime"};
-  for (int i = 0; i < 7; ++i) out.emplace_back(name + "." + names[i], Exact(values[i]));
+struct StateEmit {
+  State state;
+  void Num(const Name&, double v) { state.numbers.push_back(v); }
+  void Str(const Name&, const std::string& v) { state.texts.push_back(v); }
+};
+
+struct NameListEmit {
+  std::vector<std::string> numbers;
+  std::vector<std::string> texts;
+  void Num(const Name& n, double) { numbers.push_back(n.Text()); }
+  void Str(const Name& n, const std::string&) { texts.push_back(n.Text()); }
+};
+
+const NameListEmit& Names() {
+  static const NameListEmit names = [] {
+    NameListEmit e;
+    MsgParse p;
+    VisitAll(p, e);
+    return e;
+  }();
+  return names;
 }
 
 std::string Triple(double a, double b, double c) {
@@ -72,46 +161,22 @@ const char* const kJointKeys[HJ_NUM] = {"hj1",  "hj2",  "laj1", "raj1", "laj2", 
                                         "llj4", "rlj4", "llj5", "rlj5", "llj6", "rlj6"};
 
 std::vector<std::pair<std::string, std::string>> Snapshot(const MsgParse& p) {
-  std::vector<std::pair<std::string, std::string>> out;
-  out.emplace_back("ServerTime", Exact(p.m_dServerTime));
-  out.emplace_back("GameTime", Exact(p.m_dGameTime));
-  out.emplace_back("Unum", std::to_string(p.m_iUnum));
-  out.emplace_back("IsLeft", p.m_bIsLeft ? "1" : "0");
-  out.emplace_back("TeamName", p.m_sTeamName);
-  out.emplace_back("OppTeamName", p.m_sOppTeamName);
-  out.emplace_back("PlayMode", p.m_sPlayMode);
-  out.emplace_back("Gyro.sName", p.m_Gyro.sName);
-  out.emplace_back("Gyro.dx", Exact(p.m_Gyro.dx));
-  out.emplace_back("Gyro.dy", Exact(p.m_Gyro.dy));
-  out.emplace_back("Gyro.dz", Exact(p.m_Gyro.dz));
-  out.emplace_back("Gyro.dTime", Exact(p.m_Gyro.dTime));
-  for (int i = 0; i < PLAYER_NUM; ++i) {
-    AddPlayer(out, "TeamMate" + std::to_string(i + 1), p.m_TeamMate[i]);
-    AddPlayer(out, "Opponent" + std::to_string(i + 1), p.m_Opponent[i]);
-  }
-  for (int i = 0; i < FLAG_NUM; ++i) {
-    const std::string name = "Flag" + std::to_string(i);
-    AddPolar(out, name, p.m_PolFlagPos[i].PolPos);
-    out.emplace_back(name + ".dTime", Exact(p.m_PolFlagPos[i].dTime));
-    out.emplace_back(name + ".bCanSee", p.m_PolFlagPos[i].bCanSee ? "1" : "0");
-  }
-  AddPolar(out, "Ball", p.m_PolBallPos.PolPos);
-  out.emplace_back("Ball.dTime", Exact(p.m_PolBallPos.dTime));
-  out.emplace_back("Ball.bCanSee", p.m_PolBallPos.bCanSee ? "1" : "0");
-  for (int i = 0; i < HJ_NUM; ++i) {
-    const HJInfo& j = p.m_HJ[i];
-    const std::string name = "HJ" + std::to_string(i);
-    out.emplace_back(name + ".ID", std::to_string(j.ID));
-    out.emplace_back(name + ".sPerceptorName", j.sPerceptorName);
-    out.emplace_back(name + ".sEffectorName", j.sEffectorName);
-    out.emplace_back(name + ".fAngle", Exact(j.fAngle));
-    out.emplace_back(name + ".fAngleRate", Exact(j.fAngleRate));
-    out.emplace_back(name + ".dTime", Exact(j.dTime));
-  }
-  AddFrp(out, "frp_lf", p.m_frp_lf);
-  AddFrp(out, "frp_rf", p.m_frp_rf);
-  return out;
+  NamedEmit e;
+  VisitAll(p, e);
+  return e.out;
 }
+
+State Capture(const MsgParse& p) {
+  StateEmit e;
+  e.state.numbers.reserve(600);
+  VisitAll(p, e);
+  return e.state;
+}
+
+std::string NumberName(std::size_t i) { return i < Names().numbers.size() ? Names().numbers[i] : "?"; }
+std::string TextName(std::size_t i) { return i < Names().texts.size() ? Names().texts[i] : "?"; }
+
+bool SameNumber(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 std::string DistinctMessage(const std::string& ownTeam, const std::string& oppTeam, int ownUnum) {
   static const char* const kFlags[] = {"F1L", "G1L", "G2L", "F2L", "F1R", "G1R", "G2R", "F2R"};

@@ -20,6 +20,19 @@ extern const char* const kJointKeys[HJ_NUM];
 // doubles are written exactly, so equal texts mean equal values.
 std::vector<std::pair<std::string, std::string>> Snapshot(const MsgParse& p);
 
+// The same fields without names, cheap enough to take after every parse of a
+// long run: numbers (bools and ints included) and texts, in Snapshot order
+// within each kind. NumberName/TextName give the name of entry i.
+struct State {
+  std::vector<double> numbers;
+  std::vector<std::string> texts;
+};
+State Capture(const MsgParse& p);
+std::string NumberName(std::size_t i);
+std::string TextName(std::size_t i);
+// Bit for bit, so that 0 and -0 differ as they do in the message text.
+bool SameNumber(double a, double b);
+
 // A message in the server's layout that sets clocks, play mode, gyroscope,
 // every landmark, the ball, every joint, both feet, all players of both teams
 // (the own robot as a headless block with feet) to values far from any real

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "geometry/geo.h"
+#include "perception/msgparse.h"
 #include "worldmodel/worldmodel.h"
 
 using salt::Matrix;
@@ -209,6 +210,19 @@ TEST(NaoModel, UpdateLinkTakesThePerceivedAnglesInDegrees) {
     ExpectNear(nao.uLINK[id].p, fresh.uLINK[id].p, 1e-7f, nao.uLINK[id].name);
     EXPECT_TRUE(IsRi(nao.uLINK[id].R));
   }
+}
+
+TEST(NaoModel, WorldUpdateRefreshesTheModelFromThePreviousAngles) {
+  // The world model's angles of the previous message are in wm.m_HJ; the
+  // parser holds this message's (all 0).
+  wm.m_HJ[JID_LLEG_4].fAngle = -90;
+  for (HJInfo& j : SenseParse.m_HJ) j.fAngle = 0;
+  wm.UpdateBasicInfo();
+  EXPECT_FLOAT_EQ(gNao.uLINK[JID_LLEG_4].q, -1.5707964f);
+  ExpectNear(gNao.uLINK[JID_LLEG_5].p, Vector3f(-0.055f, -0.105f, 0.15f), 1e-6f, "bent knee");
+  EXPECT_EQ(wm.m_HJ[JID_LLEG_4].fAngle, 0.0);
+  wm.UpdateBasicInfo();
+  EXPECT_EQ(gNao.uLINK[JID_LLEG_4].q, 0.0f);
 }
 
 TEST(NaoIK, FootStraightBelowTheHip) {
