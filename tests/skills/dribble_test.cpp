@@ -41,7 +41,7 @@ TEST(DaiQiu3Test, InLineWalksOnThroughTheBall) {
     d.SetBall(0.3, c.ballY);
     const CallRecord r = Dribble(d);
     EXPECT_EQ(r.result, 0) << c.ballY;
-    EXPECT_EQ(testsupport::Name(r.played), testsupport::Name(c.first)) << c.ballY;
+    EXPECT_EQ(r.played, c.first) << c.ballY;
   }
 }
 

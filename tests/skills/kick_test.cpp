@@ -42,6 +42,12 @@ size_t Count(const std::vector<std::string>& lines, const std::string& text) {
   return std::count(lines.begin(), lines.end(), text);
 }
 
+// The walking engine reports its start posture without a line end, so the
+// line printed next may follow it on the same line.
+bool EndsWith(const std::string& s, const std::string& end) {
+  return s.size() >= end.size() && s.compare(s.size() - end.size(), end.size(), end) == 0;
+}
+
 // True when `wanted` occurs in `lines` in this order (other lines between).
 bool InOrder(const std::vector<std::string>& lines, const std::vector<std::string>& wanted) {
   size_t k = 0;
@@ -94,9 +100,10 @@ TEST(StepToKickTest, DecidesInThreeCallsThenSteps) {
     for (int i = 0; i < 8; ++i) calls.push_back(d.Call([] { return skill.StepToKick(kGoal, false); }));
     for (int i = 0; i < 3; ++i) EXPECT_EQ(calls[i].played, Played::None) << c.what << ", call " << i + 1;
     EXPECT_TRUE(calls[3].started) << c.what;
-    EXPECT_EQ(testsupport::Name(calls[3].played), testsupport::Name(c.motion)) << c.what;
-    if (c.motion == Played::Step)
+    EXPECT_EQ(calls[3].played, c.motion) << c.what;
+    if (c.motion == Played::Step) {
       EXPECT_NEAR(calls[7].velocity[JID_RLEG_3] / (0.3 * 0.85), c.hipTarget, 1e-9) << c.what;
+    }
   }
 }
 
@@ -130,7 +137,7 @@ TEST(MoveOutBallTest, SideStepsUntilThreeTenthsOffTheLine) {
     d.SetPose(0, c.y, 0);
     const CallRecord r = d.Call([] { return skill.MoveOutBall(kGoal, false); });
     EXPECT_EQ(r.result == 1, c.doneAtOnce) << c.y;
-    EXPECT_EQ(testsupport::Name(r.played), testsupport::Name(c.step)) << c.y;
+    EXPECT_EQ(r.played, c.step) << c.y;
   }
 }
 
@@ -149,13 +156,14 @@ TEST(MoveToKickTest, SideStepsTowardTheNearerFoot) {
   struct Case { double rx, lx; bool doneAtOnce; Played step; };
   const Case cases[] = {{2.5, 20, true, Played::None},    {20, -2.9, true, Played::None},
                         {6, 14, false, Played::MoveOther}, {-6, 14, false, Played::MoveOne},
-                        {14, 6, false, Played::MoveOther}, {14, -6, false, Played::MoveOne}};
+                        {14, 6, false, Played::MoveOther}, {14, -6, false, Played::MoveOne},
+                        {-5, 5, false, Played::MoveOne}};  // a tie goes to the right foot
   for (const Case& c : cases) {
     SkillDriver d;
     Feet(d, c.rx, -25, c.lx, -25);
     const CallRecord r = d.Call([] { return skill.MoveToKick(kGoal, false); });
     EXPECT_EQ(r.result == 1, c.doneAtOnce) << c.rx << " " << c.lx;
-    EXPECT_EQ(testsupport::Name(r.played), testsupport::Name(c.step)) << c.rx << " " << c.lx;
+    EXPECT_EQ(r.played, c.step) << c.rx << " " << c.lx;
   }
 }
 
@@ -188,11 +196,12 @@ TEST(MicroAdjustForShootTest, FromBehindTheBallSideStepsStepsMarksTimeAndKicks) 
   EXPECT_TRUE(InOrder(lines, {"-----------4", "bMicroAdjust1", "-------------------bMicroAdjust7",
                               "------------bMicroAdjust3", "-------------------MoveToKick",
                               "----------------------bMicroAdjust4", "---------------------StaticWalk",
-                              "bMicroAdjust6", "---------------------KICK", "CLEAR"}));
+                              "bMicroAdjust6", "---------------------KICK"}))
+      << testing::PrintToString(lines);
   EXPECT_EQ(Count(lines, "-----------4"), 1u) << "the area is checked once";
   EXPECT_EQ(Count(lines, "------------------bMicroAdjust2"), 0u) << "no step out of the line from behind";
   EXPECT_EQ(Count(lines, "---------------------AGAIN"), 0u);
-  EXPECT_EQ(lines.back(), "CLEAR");
+  EXPECT_TRUE(EndsWith(lines.back(), "CLEAR")) << lines.back();
   // Idle again: the next approach checks the area afresh.
   EXPECT_NE(a.Call().out.find("-----------4"), std::string::npos);
 }
@@ -206,7 +215,7 @@ TEST(MicroAdjustForShootTest, BesideTheBallRetriesEightTimesThenKicks) {
   EXPECT_EQ(Count(lines, "---------------------AGAIN"), 8u);
   for (int i = 0; i < 8; ++i) EXPECT_NE(calls[i].out.find("AGAIN"), std::string::npos) << "call " << i + 1;
   EXPECT_NE(calls[8].out.find("---------------------KICK"), std::string::npos);
-  EXPECT_EQ(lines.back(), "CLEAR");
+  EXPECT_TRUE(EndsWith(lines.back(), "CLEAR")) << lines.back();
 }
 
 TEST(MicroAdjustForShootTest, FarFromTheBallReturnsWithoutResetting) {

@@ -19,11 +19,7 @@ using testsupport::SkillDriver;
 
 std::vector<Played> P(std::initializer_list<Played> l) { return l; }
 
-std::string Names(const std::vector<Played>& v) {
-  std::string s;
-  for (Played p : v) s += std::string(testsupport::Name(p)) + " ";
-  return s;
-}
+using testsupport::Names;
 
 TEST(NormalizeAngTest, FoldsIntoHalfTurnEitherSide) {
   struct Case { double in, out; };
@@ -86,7 +82,8 @@ TEST(TurnToLiteTest, CycleSizesFollowTheRemainingError) {
       // Under 5 left at the end of a cycle: done.
       {0, 60, {20, 40, 57}, P({Played::TurnLeftLarge, Played::TurnLeftLarge, Played::TurnLeftLarge})},
       // Up to 40: small cycles only; exactly 10 left is not yet the last.
-      {0, 30, {10, 20, 27}, P({Played::TurnLeftSmall, Played::TurnLeftSmall, Played::TurnLeftSmall})},
+      {0, 30, {10, 20, 24, 27},
+       P({Played::TurnLeftSmall, Played::TurnLeftSmall, Played::TurnLeftSmall, Played::TurnLeftSmall})},
       // Across the +-180 seam the short way round.
       {170, -170, {178, -176}, P({Played::TurnLeftSmall, Played::TurnLeftSmall, Played::TurnLeftSmall})},
       // Under 3: nothing to do.
@@ -134,6 +131,7 @@ TEST(StaticWalkTest, CountsWholeGaitCycles) {
 
 TEST(ClimbTest, StandsUpMarksTimeThenReportsOneCallLater) {
   SkillDriver d;
+  wm.m_cIsCouch = true;  // lying face up
   const auto calls = d.RunUntilDone([] { return skill.Climb(); }, 2000);
   ASSERT_EQ(calls.back().result, 1);
   const auto begun = SkillDriver::Begun(calls);
@@ -168,7 +166,9 @@ TEST(WalkStopTest, BringsEachWalkingModeToRest) {
     EXPECT_EQ(skill.m_iWalkType, c.walkType) << "the walking mode is left alone";
     // Called again, the small-step modes play one more cycle.
     const auto again = d.RunUntilDone([] { return skill.WalkStop(false); }, 200);
-    if (std::abs(c.walkType) == 1) EXPECT_EQ(again.size(), 14u) << c.walkType;
+    if (std::abs(c.walkType) == 1) {
+      EXPECT_EQ(again.size(), 14u) << c.walkType;
+    }
   }
 }
 

@@ -16,11 +16,7 @@ using testsupport::CallRecord;
 using testsupport::Played;
 using testsupport::SkillDriver;
 
-std::string Names(const std::vector<Played>& v) {
-  std::string s;
-  for (Played p : v) s += std::string(testsupport::Name(p)) + " ";
-  return s;
-}
+using testsupport::Names;
 
 int Place(const Vector& target, bool stop = false) { return skill.MicroAdjust(target, stop, false) ? 1 : 0; }
 

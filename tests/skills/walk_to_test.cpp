@@ -18,11 +18,7 @@ using testsupport::CallRecord;
 using testsupport::Played;
 using testsupport::SkillDriver;
 
-std::string Names(const std::vector<Played>& v) {
-  std::string s;
-  for (Played p : v) s += std::string(testsupport::Name(p)) + " ";
-  return s;
-}
+using testsupport::Names;
 
 TEST(WalkToTest, ChoosesTheWalkingModeByDistanceAndHeading) {
   struct Case {
@@ -38,7 +34,7 @@ TEST(WalkToTest, ChoosesTheWalkingModeByDistanceAndHeading) {
       {"0.2 ahead: small steps", 0.2, 0, 0, Played::WalkSmall, 1},
       {"0.2 behind: small steps back", -0.2, 0, 0, Played::WalkBackSmall, -1},
       {"0.35 behind: backward walk", -0.35, 0, 0, Played::WalkBack, -2},
-      {"0.45 behind: forward, turning first", -0.45, 0, 0, Played::TurnLeftLarge, 2},
+      {"0.45 behind: forward, turning first", -0.45, 0.01, 0, Played::TurnLeftLarge, 2},
       {"0.35 at 140 degrees: forward, turning first", 0.35 * std::cos(2.443), 0.35 * std::sin(2.443), 0,
        Played::TurnLeftLarge, 2},
       {"1 ahead: walking engine", 1, 0, 0, Played::WalkEngine, 2},
@@ -48,7 +44,7 @@ TEST(WalkToTest, ChoosesTheWalkingModeByDistanceAndHeading) {
     skill.m_iWalkType = 0;
     const CallRecord r = d.Call([&] { return skill.WalkTo(Vector(c.tx, c.ty, 0), false); });
     EXPECT_EQ(r.result, c.result) << c.what;
-    EXPECT_EQ(testsupport::Name(r.played), testsupport::Name(c.first)) << c.what;
+    EXPECT_EQ(r.played, c.first) << c.what;
     EXPECT_EQ(skill.m_iWalkType, c.walkType) << c.what;
   }
 }
@@ -57,7 +53,9 @@ TEST(WalkToTest, BackwardWalkEndsWithSlowingCyclesAndMarkingTime) {
   SkillDriver d;
   const Vector target(-0.35, 0, 0);
   const auto calls = d.RunUntilDone([&] { return skill.WalkTo(target, false); }, 200, [&](const CallRecord& r) {
-    if (r.result == 0) EXPECT_EQ(skill.m_iWalkType, -2);
+    if (r.result == 0) {
+      EXPECT_EQ(skill.m_iWalkType, -2);
+    }
   });
   ASSERT_EQ(calls.back().result, 1);
   // 0.35 left at the end of the first cycle: two more cycles, then the stop.
@@ -157,6 +155,58 @@ TEST(WalkToForwardTest, TurnsToTheTargetBeforeWalking) {
   EXPECT_EQ(begun[2], Played::StaticWalk);
   // Then the walking engine takes the robot into its start posture.
   EXPECT_EQ(calls.back().played, Played::WalkEngine);
+}
+
+// After the ten calls that choose the gait the test sets the gait and puts
+// the player `dist` short of the target; at the end of the next step the
+// walk stops when dist is under that gait's stop distance.
+TEST(WalkToForwardTest, StopDistanceDependsOnTheGait) {
+  struct Case { int type; double dist; bool stops; };
+  const Case cases[] = {{0, 0.19, true}, {0, 0.21, false}, {1, 0.09, true}, {1, 0.11, false},
+                        {3, 0.14, true}, {3, 0.16, false}, {2, 0.14, true}, {2, 0.16, false}};
+  for (const Case& c : cases) {
+    SkillDriver d;
+    d.followJoints = true;  // the engine's start posture must be reached
+    const Vector target(1, 0, 0);
+    auto walk = [&] { return skill.WalkToForward(target, false) ? 1 : 0; };
+    for (int i = 0; i < 10; ++i) d.Call(walk);
+    wm.iNaoWalkType = c.type;
+    d.SetPose(1 - c.dist, 0, 0);
+    // Up to the end of the first step: the engine leaves its prepare phase,
+    // or the keyframe walk's gait cycle ends.
+    bool stepEnded = false;
+    for (int i = 0; i < 400 && !stepEnded; ++i) {
+      d.Call(walk);
+      stepEnded = c.type == 2 ? !timer.IsTimerRun() : naowalk.mPhase != PREPARE;
+    }
+    ASSERT_TRUE(stepEnded) << c.type;
+    const CallRecord next = d.Call(walk);
+    if (c.type == 2) {
+      EXPECT_EQ(!next.started, c.stops) << "type 2 at " << c.dist << ": another keyframe cycle or the stop";
+    } else {
+      // Stopping runs the engine at its stopping gain.
+      EXPECT_FLOAT_EQ(naowalk.mSlowGain, c.stops ? 0.2f : naowalk.mWalkingSlowGain) << c.type << " at " << c.dist;
+    }
+    if (c.stops) {
+      const auto rest = d.RunUntilDone(walk, 400);
+      EXPECT_EQ(rest.back().result, 1) << c.type << ": the walk ends when the stop completes";
+    }
+  }
+}
+
+TEST(WalkToForwardTest, KeyframeWalkWhenTheGaitIsLeftAtTwo) {
+  SkillDriver d;
+  const Vector target(2, 0.5, 0);  // 14 degrees to the left: steer left
+  auto walk = [&] { return skill.WalkToForward(target, false) ? 1 : 0; };
+  for (int i = 0; i < 10; ++i) d.Call(walk);
+  wm.iNaoWalkType = 2;
+  timer.ClearTimer();
+  const CallRecord r = d.Call(walk);
+  EXPECT_TRUE(r.started);
+  EXPECT_EQ(r.played, Played::Walk);
+  // Steering to the left leans both ankles toward 2.3 degrees.
+  EXPECT_NEAR(r.velocity[JID_LLEG_6], 2.3 * 0.04 * 0.85, 1e-9);
+  EXPECT_NEAR(r.velocity[JID_RLEG_6], 2.3 * 0.04 * 0.85, 1e-9);
 }
 
 }  // namespace

@@ -49,6 +49,14 @@ const char* Name(Played p) {
   return "?";
 }
 
+std::string Names(const std::vector<Played>& v) {
+  std::string s;
+  for (Played p : v) s += std::string(Name(p)) + " ";
+  return s;
+}
+
+void PrintTo(Played p, std::ostream* os) { *os << Name(p); }
+
 SkillDriver::SkillDriver() : scene(9, true) {
   testing::internal::CaptureStdout();
   skill.ClearAll();
@@ -130,6 +138,14 @@ Played SkillDriver::Recognise(const CallRecord& rec) {
   for (bool b : c) any = any || b;
   if (!any) return Played::None;
 
+  // Leg patterns of a first step that no other motion shares; checked first,
+  // since a motion ending in the same call may have left its arms.
+  auto is = [&](int id, double target, double gain) { return c[id] && Near(v[id], AdjustVelocity(target, gain)); };
+  if (is(JID_LLEG_3, 10, 0.05) && is(JID_RLEG_3, 10, 0.05)) return Played::Kick;
+  if (is(JID_LLEG_2, 6, 0.22) && is(JID_LLEG_3, 40, 0.22)) return Played::MoveOne;
+  if (is(JID_RLEG_2, -6, 0.22) && is(JID_RLEG_3, 40, 0.22)) return Played::MoveOther;
+  if (is(JID_LLEG_3, 40, 0.3) && is(JID_LLEG_4, -80, 0.3)) return Played::Step;
+
   if (c[JID_LARM_1]) {
     const double arm = v[JID_LARM_1];
     if (Near(arm, AdjustVelocity(-125, 0.07))) return Played::StaticWalk;
@@ -160,12 +176,6 @@ Played SkillDriver::Recognise(const CallRecord& rec) {
     }
     return Played::Unknown;
   }
-  // No arms: a kick stands on both legs first; a side step lifts one leg and
-  // rolls the hip; a single step lifts the left leg.
-  if (c[JID_LLEG_3] && c[JID_RLEG_3]) return Played::Kick;
-  if (c[JID_LLEG_2] && Near(v[JID_LLEG_2], AdjustVelocity(6, 0.22))) return Played::MoveOne;
-  if (c[JID_RLEG_2] && Near(v[JID_RLEG_2], AdjustVelocity(-6, 0.22))) return Played::MoveOther;
-  if (c[JID_LLEG_3] && Near(v[JID_LLEG_3], AdjustVelocity(40, 0.3))) return Played::Step;
   return Played::Unknown;
 }
 

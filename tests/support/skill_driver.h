@@ -13,6 +13,7 @@
 
 #include <array>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,10 @@ enum class Played {
   Unknown
 };
 const char* Name(Played p);
+// Names separated by blanks, for comparing sequences with readable failures.
+std::string Names(const std::vector<Played>& v);
+// For test failure messages.
+void PrintTo(Played p, std::ostream* os);
 
 struct CallRecord {
   int result = 0;
