@@ -24,3 +24,5 @@ Connection connection;
 ActHandle ACT;
 
 // decision
+#include "decision/decision.h"
+Decision decision;

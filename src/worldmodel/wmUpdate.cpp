@@ -165,7 +165,9 @@ void WorldModel::UpdatePlayerPos(const HearSource& hear) {
     // Opponent p + 1.
     const PlayerPolPosInfo& opp = SenseParse.m_Opponent[p];
     if (opp.bCanSee) {
-      m_Opponent[p] = Stamped(GetPlayerPos(opp.headPos), opp.dTime);
+      Vector v = GetPlayerPos(opp.headPos);
+      v.Vz = 0.4;  // a standing robot's head
+      m_Opponent[p] = Stamped(v, opp.dTime);
       OpponentPosQ[p].enQueue(m_Opponent[p]);
     } else {
       m_Opponent[p] = Newest(OpponentPosQ[p]);

@@ -1,0 +1,132 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "worldmodel/worldmodel.h"
+
+namespace {
+
+struct Sensors {
+  double gx = 0, gy = 0;
+  double lcx = 0, lcy = 0, rcx = 0, rcy = 0;
+};
+
+// Feeds the same readings for n cycles; returns the cycle (1-based) in which
+// the flag first rose, 0 if it never did.
+int CyclesUntil(const Sensors& s, int n, const bool& flag) {
+  for (int i = 1; i <= n; ++i) {
+    wm.m_Gyro.dx = s.gx;
+    wm.m_Gyro.dy = s.gy;
+    wm.m_frp_lf.cx = s.lcx;
+    wm.m_frp_lf.cy = s.lcy;
+    wm.m_frp_rf.cx = s.rcx;
+    wm.m_frp_rf.cy = s.rcy;
+    wm.UpdateRobotblance();
+    if (flag) return i;
+  }
+  return 0;
+}
+
+void LowerAllCues() {
+  for (bool WorldModel::*f :
+       {&WorldModel::m_FRPIsLeftfall, &WorldModel::m_FRPIsRightfall, &WorldModel::m_GYRIsLeftfall,
+        &WorldModel::m_GYRIsRightfall, &WorldModel::m_GYRIsCouch, &WorldModel::m_GYRIsGrovel,
+        &WorldModel::m_cIsCouch, &WorldModel::m_cIsGrovel}) {
+    wm.*f = false;
+  }
+}
+
+struct Cue {
+  const char* what;
+  Sensors sensors;
+  bool WorldModel::*flag;
+  int risesIn;       // 0: never within 400 cycles
+  bool fallsOver;    // IsFallOver once it rose
+};
+
+TEST(FallDetection, CycleCountsOfEachCue) {
+  const Cue cues[] = {
+      {"both feet at the toes", {0, 0, 0, 0.08, 0, 0.08}, &WorldModel::m_cIsGrovel, 41, true},
+      {"both feet at the heels", {0, 0, 0, -0.08, 0, -0.09}, &WorldModel::m_cIsCouch, 41, true},
+      {"only one foot at the toes", {0, 0, 0, 0.08, 0, 0.05}, &WorldModel::m_cIsGrovel, 0, false},
+      {"pressure left by the sum", {0, 0, -0.05, 0, -0.03, 0}, &WorldModel::m_FRPIsLeftfall, 101, true},
+      {"left sole edge, right foot unloaded", {0, 0, -0.04, 0.01, 0, -0.02}, &WorldModel::m_FRPIsLeftfall, 101, true},
+      {"pressure right by the sum", {0, 0, 0.03, 0, 0.05, 0}, &WorldModel::m_FRPIsRightfall, 101, true},
+      {"right sole edge, left foot centred", {0, 0, 0, 0, 0.04, 0}, &WorldModel::m_FRPIsRightfall, 101, true},
+      {"neither pattern", {0, 0, -0.05, 0.01, 0.03, 0.01}, &WorldModel::m_FRPIsLeftfall, 0, false},
+      // Left sole pinned while the feet are tipped: only the pinned count.
+      {"left sole pinned", {0, 0, -0.04, 0.08, 0.05, 0}, &WorldModel::m_FRPIsLeftfall, 201, true},
+      {"right sole pinned", {0, 0, 0.0, -0.08, 0.04, 0.0}, &WorldModel::m_FRPIsRightfall, 201, true},
+      {"forward x rotation", {110, 0, 0, 0, 0, 0}, &WorldModel::m_GYRIsCouch, 23, false},
+      {"backward x rotation", {-110, 0, 0, 0, 0, 0}, &WorldModel::m_GYRIsGrovel, 23, false},
+      {"y rotation to the left", {0, -100, 0, 0, 0, 0}, &WorldModel::m_GYRIsLeftfall, 24, true},
+      {"y rotation to the right", {0, 100, 0, 0, 0, 0}, &WorldModel::m_GYRIsRightfall, 24, true},
+      {"rates of exactly 50", {50, 50, 0, 0, 0, 0}, &WorldModel::m_GYRIsCouch, 0, false},
+  };
+  for (const Cue& c : cues) {
+    SCOPED_TRACE(c.what);
+    LowerAllCues();  // the detector's own counters go on
+    testing::internal::CaptureStdout();
+    // Start each case from a neutral history.
+    CyclesUntil(Sensors{}, 30, wm.*c.flag);
+    const int rose = CyclesUntil(c.sensors, 400, wm.*c.flag);
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(rose, c.risesIn);
+    EXPECT_EQ(wm.IsFallOver(), c.fallsOver);
+  }
+}
+
+TEST(FallDetection, AnInterruptedLieStartsAgain) {
+  Sensors toes{0, 0, 0, 0.08, 0, 0.08};
+  EXPECT_EQ(CyclesUntil(toes, 40, wm.m_cIsGrovel), 0);
+  Sensors flat{};
+  EXPECT_EQ(CyclesUntil(flat, 1, wm.m_cIsGrovel), 0);
+  EXPECT_EQ(CyclesUntil(toes, 40, wm.m_cIsGrovel), 0);
+  EXPECT_EQ(CyclesUntil(toes, 1, wm.m_cIsGrovel), 1);
+  EXPECT_TRUE(wm.IsFallOver());
+}
+
+TEST(FallDetection, TheXCuesExcludeEachOther) {
+  EXPECT_EQ(CyclesUntil({-110, 0, 0, 0, 0, 0}, 30, wm.m_GYRIsGrovel), 23);
+  EXPECT_EQ(CyclesUntil({110, 0, 0, 0, 0, 0}, 100, wm.m_GYRIsCouch), 0);
+  wm.m_GYRIsGrovel = false;  // as a get-up motion would
+  EXPECT_EQ(CyclesUntil({110, 0, 0, 0, 0, 0}, 30, wm.m_GYRIsCouch), 1);
+  EXPECT_EQ(CyclesUntil({-110, 0, 0, 0, 0, 0}, 100, wm.m_GYRIsGrovel), 0);
+  EXPECT_FALSE(wm.IsFallOver());
+}
+
+TEST(FallDetection, YRatesAreTracedWithTheirSum) {
+  testing::internal::CaptureStdout();
+  CyclesUntil({0, 50, 0, 0, 0, 0}, 1, wm.m_GYRIsLeftfall);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+  testing::internal::CaptureStdout();
+  CyclesUntil({0, -100, 0, 0, 0, 0}, 2, wm.m_GYRIsLeftfall);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "-100  ,  -50-100  ,  -150");
+}
+
+TEST(FallDetection, SideCountersRestartWhenTheFeetTip) {
+  // 100 cycles of the left pattern, one cycle tipped forward (the counter
+  // stands still), then one more left cycle completes it.
+  Sensors left{0, 0, -0.05, 0, -0.03, 0};
+  EXPECT_EQ(CyclesUntil(left, 100, wm.m_FRPIsLeftfall), 0);
+  Sensors tipped{0, 0, -0.05, 0.08, -0.03, 0};
+  EXPECT_EQ(CyclesUntil(tipped, 1, wm.m_FRPIsLeftfall), 0);
+  EXPECT_EQ(CyclesUntil(left, 1, wm.m_FRPIsLeftfall), 1);
+  // A right cycle resets the left count.
+  wm.m_FRPIsLeftfall = false;
+  EXPECT_EQ(CyclesUntil(left, 100, wm.m_FRPIsLeftfall), 0);
+  EXPECT_EQ(CyclesUntil({0, 0, 0.03, 0, 0.05, 0}, 1, wm.m_FRPIsRightfall), 0);
+  EXPECT_EQ(CyclesUntil(left, 100, wm.m_FRPIsLeftfall), 0);
+  EXPECT_EQ(CyclesUntil(left, 1, wm.m_FRPIsLeftfall), 1);
+}
+
+TEST(FallState, ResetOnlyByClearType1) {
+  wm.m_FallState = FALL_DOWN;
+  wm.UpdateFallState(0);
+  EXPECT_EQ(wm.m_FallState, FALL_DOWN);
+  wm.UpdateFallState(1);
+  EXPECT_EQ(wm.m_FallState, FALL_NONE);
+}
+
+}  // namespace
