@@ -159,7 +159,10 @@ INSTANTIATE_TEST_SUITE_P(Uniforms, HoldTheLine,
                                          LineCase{3, Vector(-9.5, -1.2, 0)},
                                          LineCase{4, Vector(1, 3.5, 0.042)},
                                          LineCase{5, Vector(-0.5, 2, 0.042)},
-                                         LineCase{6, Vector(1, 0.5, 0.042)}));
+                                         LineCase{6, Vector(1, 0.5, 0.042)}),
+                         [](const testing::TestParamInfo<LineCase>& info) {
+                           return "Unum" + std::to_string(info.param.unum);
+                         });
 
 // ---- clearing the ball (-4 <= x < 0, this defender closest) ----
 
@@ -203,7 +206,8 @@ INSTANTIATE_TEST_SUITE_P(
                     KickCase{-1, 0, 5, 2, Vector(-4, -1, kBz)},
                     KickCase{-1, -2, 5, 1, Vector(0, 0, 0)},  // the previous point, at first zero
                     KickCase{-1, -2, 6, 2, Vector(-4, -1, kBz)},
-                    KickCase{1, 2, 6, 0, Vector()}, KickCase{1, 2, 2, 0, Vector()}));
+                    KickCase{1, 2, 6, 0, Vector()}, KickCase{1, 2, 2, 0, Vector()}),
+    [](const testing::TestParamInfo<KickCase>& info) { return "Case" + std::to_string(info.index); });
 
 TEST(ClearTheBall, ApproachesWhenNearAndKicks) {
   DecisionDriver d(4);
@@ -251,7 +255,9 @@ TEST(DefendManBad, TheCentralDefenderOnTheBallsSideGoesForIt) {
     decision.Motion_State = ACTION_READY;
     decision.DefendManBad();
     EXPECT_EQ(d.Called("skill.WalkTo"), c.acts);
-    if (c.acts) ExpectAt(d.First("skill.WalkTo").vTarget, wm.GetShootPosEx(Vector(-6.03, c.ballY, kBz)));
+    if (c.acts) {
+      ExpectAt(d.First("skill.WalkTo").vTarget, wm.GetShootPosEx(Vector(-6.03, c.ballY, kBz)));
+    }
     EXPECT_EQ(d.State(), c.acts ? WALK_PERIOD : WalkToForward_PREIOD);
   }
 }
@@ -357,7 +363,10 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(SetPlayCase{"goal_kick_left", 5, Vector(-6, 2, 0)},
                     SetPlayCase{"goal_kick_right", 2, Vector(-6, -2, 0)},
                     SetPlayCase{"corner_kick_left", 6, Vector(-6, -2, 0)},
-                    SetPlayCase{"corner_kick_right", 5, Vector(-6, 2, 0)}));
+                    SetPlayCase{"corner_kick_right", 5, Vector(-6, 2, 0)}),
+    [](const testing::TestParamInfo<SetPlayCase>& info) {
+      return std::string(info.param.mode) + "_Unum" + std::to_string(info.param.unum);
+    });
 
 TEST(DefendManOtherModes, KickInsReportEveryCycleAndStand) {
   for (const char* mode : {"KickIn_Left", "KickIn_Right", "free_kick_left", "offside_right"}) {

@@ -36,7 +36,10 @@ TEST_P(Dispatch, UniformNumberChoosesTheRole) {
 INSTANTIATE_TEST_SUITE_P(Roles, Dispatch,
                          testing::Values(RoleCase{1, true, "**************CATCH_GOALIE**************\n"},
                                          RoleCase{2, false, "NORMAL_DEFEND\n"},
-                                         RoleCase{6, false, "NORMAL_DEFEND\n"}));
+                                         RoleCase{6, false, "NORMAL_DEFEND\n"}),
+                         [](const testing::TestParamInfo<RoleCase>& info) {
+                           return "Unum" + std::to_string(info.param.unum);
+                         });
 
 TEST(DispatchGoalie, ReportsItsPositionAfterItsBehaviour) {
   DecisionDriver d(1);

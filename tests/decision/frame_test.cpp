@@ -94,13 +94,20 @@ TEST_P(Continuation, RunsTheMotionUntilItReportsDone) {
     d.Forget();
   }
   EXPECT_EQ(decision.Kick_Type, KICK_NONE);
-  if (r.state == CATCH_PERIOD) EXPECT_TRUE(wm.m_bNeedCheckFall);
+  if (r.state == CATCH_PERIOD) {
+    EXPECT_TRUE(wm.m_bNeedCheckFall);
+  }
   if (r.done == ACTION_READY && r.state != STEP_PERIOD && r.state != AVOID_PERIOD) {
     EXPECT_FALSE(decision.bActionFinish);
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, Continuation, testing::ValuesIn(kRows));
+std::string RowName(const testing::TestParamInfo<Row>& info) {
+  static const char* const roles[] = {"Goalie", "DefendMan", "FreeMan"};
+  return std::string(roles[info.param.role]) + "_State" + std::to_string(info.param.state);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, Continuation, testing::ValuesIn(kRows), RowName);
 
 TEST(Continuation, StatesARoleDoesNotContinueAreLeftToItsBehaviour) {
   const std::pair<Role, MOTION_STATE> rows[] = {
@@ -222,7 +229,9 @@ TEST(GoalieFall, GetsUpOnlyWhileFallsAreMonitored) {
     EXPECT_EQ(d.Called("ACT.StandUp"), c.climbs);
     EXPECT_EQ(out.find("倒下 爬起\n") != std::string::npos, c.climbs);
     // Otherwise the goalie goes on placing itself on its defend point.
-    if (c.state == ACTION_READY) EXPECT_NE(d.Called("skill.MicroAdjust"), c.climbs);
+    if (c.state == ACTION_READY) {
+      EXPECT_NE(d.Called("skill.MicroAdjust"), c.climbs);
+    }
   }
 }
 

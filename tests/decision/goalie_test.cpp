@@ -72,7 +72,10 @@ INSTANTIATE_TEST_SUITE_P(Ball, Dive,
                                          DiveCase{-4.1, 0, 0, true, CATCH_NONE},
                                          DiveCase{-4.1, 0.3, 0, true, CATCH_LEFT},
                                          DiveCase{-4.1, -0.3, 0, true, CATCH_RIGHT},
-                                         DiveCase{-9, 1, 2, true, CATCH_RIGHT}));
+                                         DiveCase{-9, 1, 2, true, CATCH_RIGHT}),
+                         [](const testing::TestParamInfo<DiveCase>& info) {
+                           return "Case" + std::to_string(info.index);
+                         });
 
 TEST(Dive, SideByTheBall) {
   struct Case {
@@ -181,10 +184,12 @@ TEST(GoalieDefend, WalksWhenFarFineAdjustsWhenNearThenSettles) {
   EXPECT_EQ(d.Actions(), Names({"skill.WalkTo"}));
   ExpectAt(d.First("skill.WalkTo").vTarget, -10.4, 0);
   EXPECT_EQ(d.State(), WALK_PERIOD);
-  EXPECT_NE(out.find("*************!wm.IsPlayOn()***********\nDefend_Point  (-10.4 0 0)\n"
-                     " 距离太远 !!!!!!!!!!!!!!!!!!!!! 还需走路\n"),
-            std::string::npos)
-      << out;
+  const size_t situation = out.find("*************!wm.IsPlayOn()***********\n");
+  const size_t point = out.find("Defend_Point  (-10.4 0 0)\n");
+  const size_t far = out.find(" 距离太远 !!!!!!!!!!!!!!!!!!!!! 还需走路\n");
+  EXPECT_LT(situation, point) << out;
+  EXPECT_LT(point, far) << out;
+  EXPECT_NE(far, std::string::npos) << out;
 
   d.Answer("skill.WalkTo", true);
   d.Cycle();

@@ -48,10 +48,13 @@ void ExpectStandThenBeams(DecisionDriver& d, const std::string& beam) {
   for (int i = 1; i <= 5; ++i) {
     d.Cycle();
     EXPECT_EQ(d.Beams(), Names({beam})) << "beam " << i;
+    if (i < 5) {
+      EXPECT_EQ(d.Actions(), Names({"ACT.Beam"}));
+    }
   }
 }
 
-// One role's formation, on both sides.
+// One role's formation; on the left side (A) and on the right (B).
 class KickOffPreparation : public testing::TestWithParam<std::tuple<Formation, bool>> {};
 
 TEST_P(KickOffPreparation, StandFiveBeamsThenSettle) {
@@ -59,23 +62,28 @@ TEST_P(KickOffPreparation, StandFiveBeamsThenSettle) {
   DecisionDriver d(f.unum, std::get<1>(GetParam()));
   d.SetPlayMode("BeforeKickOff");
   ExpectStandThenBeams(d, f.beforeKickOff);
-  // The goalie holds its zero posture every cycle; a defender marks time
-  // once more, then stands still.
+  // Settling starts with the last beam. The goalie holds its zero posture
+  // every cycle; a defender marks time until that reports done (here on the
+  // second cycle after the beams), then stands still.
   const std::string settle = f.unum == 1 ? "ACT.Zero" : "ACT.StaticWalk";
-  EXPECT_EQ(d.Actions().back(), settle);
+  EXPECT_EQ(d.Actions(), Names({"ACT.Beam", settle}));
   d.FinishOnCall("ACT.StaticWalk", 2);
   for (int i = 0; i < 4; ++i) {
     d.Cycle();
     EXPECT_TRUE(d.Beams().empty());
-    const bool settling = f.unum == 1 || i == 0;
+    const bool settling = f.unum == 1 || i <= 1;
     EXPECT_EQ(d.Actions(), settling ? Names({settle}) : Names()) << "cycle " << i;
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Roles, KickOffPreparation,
-                         testing::Combine(testing::ValuesIn(kFormations), testing::Bool()));
+std::string CaseName(const testing::TestParamInfo<std::tuple<Formation, bool>>& info) {
+  return "Unum" + std::to_string(std::get<0>(info.param).unum) + (std::get<1>(info.param) ? "_A" : "_B");
+}
 
-// A goal for us (true) or against; the team plays on the right.
+INSTANTIATE_TEST_SUITE_P(Roles, KickOffPreparation,
+                         testing::Combine(testing::ValuesIn(kFormations), testing::Bool()), CaseName);
+
+// A goal for us (A) or against (B); the team plays on the right.
 class GoalPreparation : public testing::TestWithParam<std::tuple<Formation, bool>> {};
 
 TEST_P(GoalPreparation, StandThenFiveBeamsToTheAfterGoalPlace) {
@@ -93,7 +101,7 @@ TEST_P(GoalPreparation, StandThenFiveBeamsToTheAfterGoalPlace) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Roles, GoalPreparation,
-                         testing::Combine(testing::ValuesIn(kFormations), testing::Bool()));
+                         testing::Combine(testing::ValuesIn(kFormations), testing::Bool()), CaseName);
 
 class Rearm : public testing::TestWithParam<int> {};
 
