@@ -39,8 +39,6 @@ class Connection {
   // True once a read has found the end of the stream: the server has gone.
   bool IsClosedByPeer() const { return bClosedByPeer; }
 
-  // Adopts an already connected socket (the old one, if any, is closed).
-  void AttachSocket(int fd);
   int GetSocket() const { return socket_fd; }
 
  private:
