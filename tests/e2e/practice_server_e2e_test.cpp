@@ -22,7 +22,7 @@ TEST(PracticeServerProcess, RecordsPlaysAndDrawsUntilTerminated) {
   PracticeServerProcess server;
   ASSERT_TRUE(server.Start(dir, {"--record=" + dir + "/record.jsonl", "--svg=" + dir + "/field.svg",
                                  "--place=right:4:-5,-3,0", "--belief=right:4:" + dir + "/player.log",
-                                 "--timeline=BeforeKickOff:0.1,PlayOn", "--players=2"}))
+                                 "--timeline=BeforeKickOff:0.1,PlayOn", "--players=2", "--svg-every=5"}))
       << server.Log();
   FrameClient alpha, beta;
   std::string m;
@@ -44,6 +44,8 @@ TEST(PracticeServerProcess, RecordsPlaysAndDrawsUntilTerminated) {
   }
   EXPECT_TRUE(heard);
   EXPECT_NE(m.find("(pm PlayOn)"), std::string::npos);
+  // Redrawn while the game runs.
+  EXPECT_NE(ReadWholeFile(dir + "/field.svg").find("data-unum=\"4\""), std::string::npos);
   server.Process().Signal(SIGTERM);
   int status = -1;
   ASSERT_TRUE(server.Process().Wait(10, status));

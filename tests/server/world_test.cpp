@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 #include <regex>
 
 #include "practice/perceptor.h"
@@ -353,4 +354,28 @@ TEST(World, TheRecordHoldsEveryReceivedMessageWithCycleAndPlayer) {
   EXPECT_EQ(recv[2].at("team"), "Alpha");
   EXPECT_EQ(recv[3].at("cycle"), "2");
   EXPECT_EQ(recv[3].at("time"), "0.04");
+}
+
+TEST(World, DamagedMessagesNeverBreakTheWorld) {
+  // Random bytes, and real commands cut at random places: each is logged or
+  // used, and the robot keeps getting well-formed messages.
+  std::mt19937 rng(7);
+  const std::string real = "(scene rsg/agent/nao/nao.rsg)(init (unum 2)(teamname Alpha))(beam -1 2 3)"
+                           "(he1 1.5)(lle3 -2)(say hello)(syn)";
+  WorldHarness h;
+  const int conn = h.Join("Alpha", 1);
+  for (int i = 0; i < 2000; ++i) {
+    std::string msg;
+    if (i % 2) {
+      msg = real.substr(rng() % real.size(), rng() % real.size());
+    } else {
+      msg.resize(rng() % 64);
+      for (char& c : msg) c = static_cast<char>("()( ) say he1 -.0123456789"[rng() % 26] ^ (rng() % 8 == 0 ? 0x80 : 0));
+    }
+    EXPECT_FALSE(h.world.Receive(conn, msg).close) << practice::Printable(msg);
+    const std::string m = h.MessageThenStep(conn);
+    ASSERT_EQ(m.rfind("(time (now ", 0), 0u);
+    ASSERT_NE(m.find("(HJ (n llj6) (ax "), std::string::npos);
+  }
+  EXPECT_EQ(h.world.FindConn(conn)->unum, 1);
 }
