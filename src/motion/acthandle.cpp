@@ -51,8 +51,13 @@ bool ActHandle::AdjustHJ(int iID, double dNewAng, double dSpeed, double dAccurat
 
 std::string ActHandle::DealWithDouble(double dValue) {
   // "+ 0.0" writes a rounded negative zero as "0".
+  const double dRounded = wm.Round(dValue, 2) + 0.0;
+  // A damaged joint angle (a number of hundreds of digits reads as inf, or
+  // NaN) gives a velocity the server cannot read, and it would drop the whole
+  // command: such a velocity is written as a stop.
+  if (!std::isfinite(dRounded)) return "0";
   std::ostringstream out;
-  out << wm.Round(dValue, 2) + 0.0;
+  out << dRounded;
   return out.str();
 }
 
@@ -78,6 +83,7 @@ constexpr int kUnseenBeforeScan = 10;
 std::string ActHandle::MakeCommand() {
   static int iSee = 0;
   static int iType = -1;
+  static int iSay = 0;
 
   ++iSee;
   const bool bBallSeen = SenseParse.m_PolBallPos.bCanSee;
@@ -117,5 +123,18 @@ std::string ActHandle::MakeCommand() {
       slot.bChanged = false;
     }
   }
+
+  // Speech: the goalie's broadcast when asked for, otherwise uniform 3
+  // replays a damaged opponent message every 7 cycles. A text the server
+  // would refuse (or that would break this command) is left out.
+  std::string sSay;
+  if (wm.ShouldSay) {
+    sSay = wm.GenerateSayInfomation();
+  } else if (wm.m_iUnum == 3) {
+    iSay += 1;
+    if (iSay > 6) iSay = 0;
+    if (iSay == 3) sSay = wm.MakeErrorSayInfo();
+  }
+  if (WorldModel::IsSayable(sSay)) sCmd += "(say " + sSay + ")";
   return sCmd;
 }

@@ -5,9 +5,12 @@
 
 #include "motion/acthandle.h"
 #include "runtime/connection.h"
+#include "skills/skill.h"
 #include "worldmodel/worldmodel.h"
 
 bool ActHandle::Beam(Vector vPos) {
+  // The server cannot read "inf" or "nan": such a beam is not sent at all.
+  if (!std::isfinite(vPos.Vx) || !std::isfinite(vPos.Vy) || !std::isfinite(vPos.Vz)) return false;
   std::ostringstream msg;
   msg << "(beam " << vPos.Vx << " " << vPos.Vy << " " << vPos.Vz << ")";
   return connection.SendMsg(msg.str());
@@ -24,6 +27,7 @@ bool ActHandle::Beam(Vector vPos, int BeamNum, bool Clear) {
   iBeamedNum = 0;
   wm.UpdateFallState(1);
   ClearAll();
+  skill.ClearAll();
   return true;
 }
 
