@@ -78,6 +78,7 @@ constexpr int kUnseenBeforeScan = 10;
 std::string ActHandle::MakeCommand() {
   static int iSee = 0;
   static int iType = -1;
+  static int iSay = 0;
 
   ++iSee;
   const bool bBallSeen = SenseParse.m_PolBallPos.bCanSee;
@@ -117,5 +118,18 @@ std::string ActHandle::MakeCommand() {
       slot.bChanged = false;
     }
   }
+
+  // Speech: the goalie's broadcast when asked for, otherwise uniform 3
+  // replays a damaged opponent message every 7 cycles. A text the server
+  // would refuse (or that would break this command) is left out.
+  std::string sSay;
+  if (wm.ShouldSay) {
+    sSay = wm.GenerateSayInfomation();
+  } else if (wm.m_iUnum == 3) {
+    iSay += 1;
+    if (iSay > 6) iSay = 0;
+    if (iSay == 3) sSay = wm.MakeErrorSayInfo();
+  }
+  if (WorldModel::IsSayable(sSay)) sCmd += "(say " + sSay + ")";
   return sCmd;
 }

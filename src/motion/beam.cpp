@@ -5,6 +5,7 @@
 
 #include "motion/acthandle.h"
 #include "runtime/connection.h"
+#include "skills/skill.h"
 #include "worldmodel/worldmodel.h"
 
 bool ActHandle::Beam(Vector vPos) {
@@ -24,6 +25,7 @@ bool ActHandle::Beam(Vector vPos, int BeamNum, bool Clear) {
   iBeamedNum = 0;
   wm.UpdateFallState(1);
   ClearAll();
+  skill.ClearAll();
   return true;
 }
 

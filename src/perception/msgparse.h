@@ -77,6 +77,16 @@ class MsgParse {
   bool ParseFRP(std::string id, FRPInfo& frp);
   bool ClearSeeFlag();
 
+  // Hear items of m_sMsg (msgparse_hear.cpp).
+  // The own goalie's coded broadcast, from its header up to the next ")"
+  // (at most 22 characters), or empty.
+  std::string GetHearMsg();
+  // The first n characters of s (all of s when shorter).
+  static std::string GetHeadStr(std::string s, int n);
+  // The text of the first hear item after the own voice that is not the own
+  // team's; "/0" when that text is longer than 20 characters; else empty.
+  std::string GetOneOppSay();
+
  private:
   void InitJoint();
   // Uniform number the world model holds for this robot.

@@ -1,7 +1,72 @@
-// What the player hears from team-mates.
+// Team communication of the world model: what the goalie says, what the
+// player hears from team-mates, and the damaged replay of opponent messages.
 
+#include <cstdlib>
+#include <ctime>
+
+#include "perception/msgparse.h"
 #include "worldmodel/worldmodel.h"
 
-// Decoding of the goalie's broadcast arrives with team communication; until
-// then nothing is heard and localisation uses its other fall-backs.
-std::string WorldModel::HearInfo() { return std::string(); }
+std::string WorldModel::SayInfo() {
+  if (m_iUnum != 1) return std::string();
+  std::string s = "aiai";
+  s += static_cast<char>('0' + m_iUnum);
+  s += m_bIsLeft ? 'l' : 'r';
+  s = FloatToStr(s, m_TeamMate[0].vPos.Vx, 2);
+  s = FloatToStr(s, m_TeamMate[0].vPos.Vy, 2);
+  // Team-mates 2 and 3 and the ball only when seen in this message.
+  for (int p = 1; p <= 2; ++p) {
+    if (SenseParse.m_TeamMate[p].bCanSee) {
+      s = FloatToStr(s, m_TeamMate[p].vPos.Vx, 2);
+      s = FloatToStr(s, m_TeamMate[p].vPos.Vy, 2);
+    } else {
+      s += "........";
+    }
+  }
+  if (SenseParse.m_PolBallPos.bCanSee) {
+    s = FloatToStr(s, m_vBallPos.Vx, 3);
+    s = FloatToStr(s, m_vBallPos.Vy, 3);
+  } else {
+    s += "..........";
+  }
+  return s;
+}
+
+std::string WorldModel::GenerateSayInfomation() {
+  const std::string s = SayInfo();
+  return m_iUnum == 1 ? Coding(s) : s;
+}
+
+std::string WorldModel::MakeErrorSayInfo() {
+  std::string s = GetOneOppSay();
+  std::srand(static_cast<unsigned>(std::time(nullptr)));
+  // One character out of each group 3-5, 6-8, ..., 18-20; the header and
+  // the last character stay as the opponents sent them.
+  for (int i = 1; i <= 6; ++i) {
+    const std::size_t j = 3 * i + std::rand() % 3;
+    if (j + 1 < s.size() && s[j] != '\0') {
+      char c;
+      do {
+        c = static_cast<char>(40 + std::rand() % 80);
+      } while (c == '(' || c == ')' || c == '\\');
+      s[j] = c;
+    }
+  }
+  return s;
+}
+
+std::string WorldModel::GetOneOppSay() {
+  static std::string sos = "12345678901234567890";
+  const std::string heard = SenseParse.GetOneOppSay();
+  if (!heard.empty()) sos = heard;
+  return sos;
+}
+
+std::string WorldModel::HearFormServer() { return SenseParse.GetHearMsg(); }
+
+std::string WorldModel::HearInfo() { return Decoding(HearFormServer()); }
+
+void WorldModel::UpdateHearMsg() {
+  // The decision asks for speech anew in every cycle.
+  ShouldSay = false;
+}

@@ -1,5 +1,6 @@
 // The per-cycle update: copy the percepts, count goals, then localise and
-// track (self, facing, players, ball) and check balance, in that order.
+// track (self, facing, players, ball), check balance and end the speech
+// request, in that order.
 
 #include <cmath>
 #include <iostream>
@@ -16,6 +17,7 @@ void WorldModel::UpdateAll() {
   UpdatePlayerPos();
   UpdateBallPos();
   if (m_bNeedCheckFall) UpdateRobotblance();
+  UpdateHearMsg();
   // The team situation still sees the previous cycle's shot target.
   UpdateStrategyContainer();
   vGoalPos = GetGoalPos();

@@ -201,8 +201,31 @@ class WorldModel {
   void UpdateFallState(int iClearType);
 
   // ---- team communication ----
+  // The goalie's plain 40-character broadcast (empty for other numbers).
+  std::string SayInfo();
+  // What the goalie says: SayInfo(), coded when the own number is 1.
+  std::string GenerateSayInfomation();
+  // text + one coordinate field: sign, integer digit ("0" + integer part,
+  // so 10 is ":"), n truncated decimals; dots when |value| >= 16.
+  static std::string FloatToStr(std::string text, double value, int n);
+  // Plain broadcast <-> the 19 characters sent; empty for anything that is
+  // not a whole broadcast. Decoding reads every "+" back as "0".
+  static std::string Coding(std::string plain);
+  static std::string Decoding(std::string coded);
+  // First three characters of the coded broadcast of speaker iUnum.
+  static std::string CodedHeader(int iUnum, bool bIsLeft);
+  // The server passes on a spoken text only when this holds: 1 to 20
+  // printable characters, no blank and no parentheses.
+  static bool IsSayable(const std::string& text);
+  // The last opponent message heard, with one character in each group of
+  // three after its header replaced at random.
+  std::string MakeErrorSayInfo();
+  // The last opponent message heard ("12345678901234567890" before any).
+  std::string GetOneOppSay();
+  std::string HearFormServer();
   // The decoded goalie broadcast of the current message, or empty.
   std::string HearInfo();
+  void UpdateHearMsg();
 
   // ---- ball-relative queries and kick targets ----
   double GetDistInXY(Vector a, Vector b);

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "perception/msgparse.h"
 #include "worldmodel/worldmodel.h"
 
 namespace {
@@ -119,6 +120,26 @@ TEST(FallDetection, SideCountersRestartWhenTheFeetTip) {
   EXPECT_EQ(CyclesUntil({0, 0, 0.03, 0, 0.05, 0}, 1, wm.m_FRPIsRightfall), 0);
   EXPECT_EQ(CyclesUntil(left, 100, wm.m_FRPIsLeftfall), 0);
   EXPECT_EQ(CyclesUntil(left, 1, wm.m_FRPIsLeftfall), 1);
+}
+
+TEST(FallDetection, PinnedSolesAsTheServerWritesThem) {
+  // The pinned-sole test compares with 0.04 exactly, as the parser reads it.
+  const std::string msg =
+      "(time (now 30.00))(GS (t 20.00) (pm PlayOn))"
+      "(FRP (n rf) (c 0.04 0.00 -0.02) (f 0.00 0.00 22.59))"
+      "(FRP (n lf) (c -0.04 0.00 -0.02) (f 0.00 0.00 22.59))";
+  int left = 0;
+  int right = 0;
+  testing::internal::CaptureStdout();
+  for (int cycle = 1; cycle <= 210; ++cycle) {
+    SenseParse.Parse(msg);
+    wm.UpdateAll();
+    if (left == 0 && wm.m_FRPIsLeftfall) left = cycle;
+    if (right == 0 && wm.m_FRPIsRightfall) right = cycle;
+  }
+  testing::internal::GetCapturedStdout();
+  EXPECT_EQ(left, 101);  // the sideways pattern (left sole on its edge)
+  EXPECT_EQ(right, 201);
 }
 
 TEST(FallState, ResetOnlyByClearType1) {

@@ -285,4 +285,33 @@ TEST(BallTracking, ThroughTheWholeUpdate) {
   EXPECT_EQ(inXY.Vz, wm.m_dBallRadius);
 }
 
+TEST(UpdateAll, TracksFromThisCyclesPoseAndFacing) {
+  // The belief is stale (elsewhere, facing elsewhere); one message with
+  // landmarks, ball, a team-mate and an opponent in view must place them
+  // all from the pose and facing found in the same cycle.
+  Scenario scene(4, true);
+  scene.SetPose(1, -2, 150, 15);
+  scene.SetBall(-1, -1);
+  scene.ShowLandmarks({F_F1L, F_G1L, F_G2L});
+  scene.ShowBall(true);
+  scene.ShowTeamMate(6, -4, 1);
+  scene.ShowOpponent(3, -2, -5);
+  wm.m_vSelfPos = Vector(5, 5, 0);
+  wm.m_dFaceAng = -60;
+  wm.BodyAngleQ.enQueue(-60);
+  testing::internal::CaptureStdout();
+  scene.Cycle();
+  testing::internal::GetCapturedStdout();
+  EXPECT_NEAR(wm.m_vSelfPos.Vx, 1, 0.02);
+  EXPECT_NEAR(wm.m_dFaceAng, 165, 0.1);
+  EXPECT_NEAR(wm.m_dBodyAng, 150, 0.1);
+  EXPECT_NEAR(wm.m_vBallPos.Vx, -1, 0.03);
+  EXPECT_NEAR(wm.m_vBallPos.Vy, -1, 0.03);
+  EXPECT_NEAR(wm.GetTeammatePos(6).Vx, -4, 0.03);
+  EXPECT_NEAR(wm.GetTeammatePos(6).Vy, 1, 0.03);
+  EXPECT_NEAR(wm.GetOppPos(3).Vx, -2, 0.03);
+  EXPECT_NEAR(wm.GetOppPos(3).Vy, -5, 0.03);
+  EXPECT_EQ(wm.GetTeammatePos(4).Vx, wm.m_vSelfPos.Vx);
+}
+
 }  // namespace

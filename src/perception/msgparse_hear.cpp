@@ -1,0 +1,64 @@
+// Hear items: the own goalie's coded broadcast and the first message of
+// another team. A hear item reads (hear T D M): time, direction of the voice
+// or "self", and the spoken text.
+
+#include <algorithm>
+#include <iostream>
+
+#include "perception/msgparse.h"
+#include "worldmodel/worldmodel.h"
+
+namespace {
+
+constexpr std::size_t kMaxCopy = 22;
+constexpr std::size_t kMaxSayLen = 20;
+
+}  // namespace
+
+std::string MsgParse::GetHearMsg() {
+  const std::size_t pos = m_sMsg.find(WorldModel::CodedHeader(1, m_bIsLeft));
+  if (pos == std::string::npos) return std::string();
+  const std::size_t close = m_sMsg.find(')', pos);
+  const std::size_t stop = close == std::string::npos ? m_sMsg.size() : close;
+  const std::string heard = m_sMsg.substr(pos, std::min(stop - pos, kMaxCopy));
+  if (close == std::string::npos) std::cout << heard << '\n';
+  return heard;
+}
+
+std::string MsgParse::GetHeadStr(std::string s, int n) {
+  if (n <= 0) return std::string();
+  return s.substr(0, std::min(s.size(), static_cast<std::size_t>(n)));
+}
+
+std::string MsgParse::GetOneOppSay() {
+  const char side = m_bIsLeft ? 'l' : 'r';
+  const std::string coded = WorldModel::CodedHeader(1, m_bIsLeft);
+  auto isOwn = [&](const std::string& m) {
+    if (GetHeadStr(m, 3) == coded) return true;
+    const std::string head = GetHeadStr(m, 6);
+    for (char unum = '1'; unum <= '3'; ++unum) {
+      if (head == std::string("aiai") + unum + side) return true;
+    }
+    return false;
+  };
+
+  // The own voice and everything before it are skipped.
+  const std::size_t self = m_sMsg.find("self");
+  std::size_t pos = m_sMsg.find("hear", self == std::string::npos ? 0 : self);
+  while (pos != std::string::npos) {
+    int start = static_cast<int>(pos) + 4;
+    int end = start;
+    GetFloat(m_sMsg, start, end);  // time
+    if (start < 0) break;
+    start = end + 1;
+    GetFloat(m_sMsg, start, end);  // direction
+    if (start < 0) break;
+    start = end + 1;
+    const std::string m = GetString(m_sMsg, start, end);
+    if (start < 0) break;
+    if (m.size() > kMaxSayLen) return "/0";
+    if (!isOwn(m)) return m;
+    pos = m_sMsg.find("hear", static_cast<std::size_t>(end));
+  }
+  return std::string();
+}

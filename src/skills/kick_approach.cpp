@@ -1,0 +1,187 @@
+// The approach-and-kick state machine: sort out where the player stands,
+// turn to the kick direction, step out of the ball's line when beside it,
+// side-step until a foot is level with the ball, step forward to kicking
+// distance, mark time once, check the foot and kick. Failed checks restart
+// the approach; after eight restarts the robot kicks regardless.
+#include <cmath>
+#include <iostream>
+
+#include "motion/acthandle.h"
+#include "perception/msgparse.h"
+#include "skills/skill.h"
+#include "skills/skill_parts.h"
+#include "worldmodel/worldmodel.h"
+
+namespace {
+
+struct ShootState {
+  bool bMicroAdjust = false;  // the kick has begun
+  bool bKickOver = true;
+  bool bHaveUsed = false;     // an approach has begun
+  bool checkArea = false;
+  int areaType = 0;           // 1 behind the ball, 2 beside it, 3 level with or in front
+  int againNum = 0;           // restarts of this approach
+  int iBallSee = 0;           // calls since the ball was last seen near
+  double RfToBall = 0, LfToBall = 0;  // lateral offsets of the feet
+  double FootToBall = 0;      // forward offset of the foot laterally nearer the ball
+  bool bTurnToKick = false;
+  bool bMoveOutBall = false;
+  bool bMoveToKick = false;
+  bool bStepToKick = false;
+  bool bDelay = false;
+  bool bKickBall = false;
+  bool bDoingStaticWalk = false;
+  bool bStaticWalk = false;
+};
+
+void Say(const char* text) { std::cout << text << '\n'; }
+
+void ResetSteps(Skill& sk) {
+  const Vector zero(0, 0, 0);
+  sk.TurnToKick(zero, true);
+  sk.MoveOutBall(zero, true);
+  sk.MoveToKick(zero, true);
+  sk.StepToKick(zero, true);
+  sk.KickBall(true);
+}
+
+// Everything back to idle.
+void FullReset(Skill& sk, ShootState& s) {
+  s = ShootState();
+  ResetSteps(sk);
+}
+
+bool Clear(Skill& sk, ShootState& s) {
+  Say("CLEAR");
+  FullReset(sk, s);
+  return true;
+}
+
+// Start the approach again; the restart count and the last foot offsets
+// are kept.
+bool Retry(Skill& sk, ShootState& s) {
+  Say("---------------------AGAIN");
+  ShootState next;
+  next.bHaveUsed = s.bHaveUsed;
+  next.againNum = s.againNum + 1;
+  next.RfToBall = s.RfToBall;
+  next.LfToBall = s.LfToBall;
+  next.FootToBall = s.FootToBall;
+  s = next;
+  ResetSteps(sk);
+  return false;
+}
+
+bool Kick(Skill& sk, ShootState& s) {
+  Say("---------------------KICK");
+  s.bMicroAdjust = true;
+  s.bKickOver = false;
+  if (!s.bKickBall && !(s.bKickBall = sk.KickBall(false))) return false;
+  return Clear(sk, s);
+}
+
+// Fresh foot offsets from a near sighting of the ball.
+void LookAtFeet(ShootState& s) {
+  const skillparts::FeetView f = skillparts::SeeFeet();
+  s.RfToBall = f.RLateral;
+  s.LfToBall = f.LLateral;
+  s.FootToBall = std::fabs(s.LfToBall) > std::fabs(s.RfToBall) ? f.RForward : f.LForward;
+}
+
+}  // namespace
+
+bool Skill::MicroAdjustForShoot(Vector vTarget, bool stop, bool clear) {
+  static ShootState s;
+
+  if (wm.GetDistInXY(wm.m_vSelfPos, wm.m_vBallPos) > 1) {
+    Say("MicroAdjustForShoot");
+    return true;
+  }
+  if (s.bMicroAdjust) return Kick(*this, s);
+  if (clear) return Clear(*this, s);
+  if (stop) {
+    // A begun approach ends with one gait cycle of marking time.
+    Say("-----------------------STOP");
+    if (!s.bHaveUsed) return true;
+    if (!s.bStaticWalk) {
+      s.bDoingStaticWalk = true;
+      s.bStaticWalk = ACT.StaticWalk();
+      return false;
+    }
+    FullReset(*this, s);
+    return true;
+  }
+
+  if (s.againNum > 7) return Kick(*this, s);
+  if (s.iBallSee > 30) return Clear(*this, s);
+  const PolPosInfo& ball = SenseParse.m_PolBallPos;
+  if (!ball.bCanSee && s.iBallSee > 9) {
+    // Still counted, so that a ball lost for good ends the approach.
+    s.iBallSee += 1;
+    return false;
+  }
+  Say("---------------1");
+  if (ball.bCanSee && ball.PolPos.Px < 0.8) {
+    Say("-------------2");
+    s.iBallSee = 0;
+    LookAtFeet(s);
+  }
+  s.iBallSee += 1;
+  if ((!wm.IsNearBall() && s.bKickOver) || ball.PolPos.Px > 0.8) {
+    Say("---------------3");
+    return Clear(*this, s);
+  }
+  s.bHaveUsed = true;
+  if (!s.checkArea && s.bKickOver) {
+    Say("-----------4");
+    s.areaType = wm.InWhichArea(vTarget);
+    s.checkArea = true;
+  }
+  // Only a player beside the ball has to step out of its line.
+  if (s.areaType == 1 || s.areaType == 3) s.bMoveOutBall = true;
+  if (!s.checkArea || s.bDoingStaticWalk || !s.bKickOver) return false;
+
+  Say("bMicroAdjust1");
+  if (!s.bTurnToKick) {
+    Say("-------------------bMicroAdjust7");
+    s.bTurnToKick = TurnToKick(vTarget, false);
+  }
+  if (s.bTurnToKick && !s.bMoveOutBall) {
+    Say("------------------bMicroAdjust2");
+    if (!wm.IsTurnToKick(vTarget)) return Retry(*this, s);
+    s.bMoveOutBall = MoveOutBall(vTarget, false);
+  }
+  if (s.bTurnToKick && s.bMoveOutBall && !s.bMoveToKick) {
+    Say("------------bMicroAdjust3");
+    if (wm.IsBehindBall(vTarget) && s.FootToBall < -13) {
+      s.bMoveToKick = MoveToKick(vTarget, false);
+      if (std::fabs(s.RfToBall) < 5 || std::fabs(s.LfToBall) < 5) s.bMoveToKick = true;
+      Say("-------------------MoveToKick");
+    } else {
+      s.bMoveToKick = true;
+    }
+  }
+  if (s.bMoveToKick && !s.bStepToKick) {
+    Say("----------------------bMicroAdjust4");
+    if (wm.IsTurnToKick(vTarget)) return Retry(*this, s);
+    std::cout << "----------------------------StepToKick-";
+    s.bStepToKick = StepToKick(vTarget, false);
+  }
+  if (s.bStepToKick && !s.bDelay) {
+    Say("---------------------StaticWalk");
+    s.bDelay = ACT.StaticWalk();
+  }
+  if (!s.bDelay) return false;
+
+  Say("bMicroAdjust6");
+  if (wm.IsKickable(vTarget)) return Kick(*this, s);
+  if (s.againNum <= 3) return Retry(*this, s);
+  if (wm.IsKickable_Again(vTarget)) return Kick(*this, s);
+  return false;
+}
+
+bool Skill::MicroAdjustForFreeKick(Vector /*vTarget*/, bool /*stop*/, bool /*clear*/) {
+  // Only ever called in its stop form: no free-kick approach is ever
+  // begun, so every form of the call is complete at once.
+  return true;
+}

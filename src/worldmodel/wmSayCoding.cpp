@@ -1,0 +1,186 @@
+// The goalie's broadcast on the wire.
+//
+// Plain text, 40 characters: "aiai", the speaker's digit, the side letter,
+// six 4-character coordinate fields and two 5-character ones. A field is
+// either absent (all dots) or a sign ("+", or "0" once decoded, or "-"), an
+// integer digit "0" to "?" (0 to 15, so 10 is ":") and 2 or 3 decimals.
+//
+// The server only passes on a spoken text of at most 20 printable characters
+// without blank or parentheses, so the coded form is 19 such characters:
+// "#", the speaker's digit and the side letter, then the eight fields as one
+// mixed-radix integer written with 16 digits of base 92 (the legal
+// characters in code order), most significant first. Every field is carried
+// exactly; decoding gives back the plain text with "+" read as "0".
+
+#include <cmath>
+#include <vector>
+
+#include "worldmodel/worldmodel.h"
+
+namespace {
+
+constexpr std::size_t kPlainLen = 40;
+constexpr std::size_t kFieldStart = 6;
+constexpr int kFieldWidth[8] = {4, 4, 4, 4, 4, 4, 5, 5};
+constexpr int kIntDigits = 16;  // integer digits "0" .. "?"
+constexpr int kBase = 92;       // legal say characters
+// Largest field radix is 1 + 2 * 16 * 1000; 3201^6 * 32001^2 < 92^16.
+constexpr std::size_t kBodyLen = 16;
+constexpr std::size_t kCodedLen = 3 + kBodyLen;
+constexpr std::size_t kMaxSayLen = 20;
+
+bool IsSayChar(char c) { return c >= 0x21 && c <= 0x7E && c != '(' && c != ')'; }
+
+// Base-92 digit <-> character: the legal characters in code order.
+char DigitChar(int d) {
+  const char c = static_cast<char>(0x21 + d);
+  return c >= '(' ? static_cast<char>(c + 2) : c;
+}
+
+int CharDigit(char c) {
+  if (!IsSayChar(c)) return -1;
+  return c - 0x21 - (c > ')' ? 2 : 0);
+}
+
+bool IsSpeaker(char c) { return c >= '0' && c <= '9'; }
+bool IsSide(char c) { return c == 'l' || c == 'r'; }
+
+int Pow10(int n) {
+  int p = 1;
+  while (n-- > 0) p *= 10;
+  return p;
+}
+
+// Values a field of this width can take: absent, or sign x integer x decimals.
+int Radix(int width) { return 1 + 2 * kIntDigits * Pow10(width - 2); }
+
+// 0 for an absent field (dots, or anything that is not a coordinate),
+// otherwise 1 + (negative * 16 + integer) * 10^decimals + decimals.
+int FieldValue(const std::string& f) {
+  const char sign = f[0];
+  if (sign != '+' && sign != '0' && sign != '-') return 0;
+  const int integer = f[1] - '0';
+  if (integer < 0 || integer >= kIntDigits) return 0;
+  int frac = 0;
+  for (std::size_t k = 2; k < f.size(); ++k) {
+    if (f[k] < '0' || f[k] > '9') return 0;
+    frac = frac * 10 + (f[k] - '0');
+  }
+  const int negative = sign == '-' ? 1 : 0;
+  return 1 + (negative * kIntDigits + integer) * Pow10(static_cast<int>(f.size()) - 2) + frac;
+}
+
+std::string FieldText(int v, int width) {
+  if (v == 0) return std::string(width, '.');
+  v -= 1;
+  const int decimals = width - 2;
+  const int frac = v % Pow10(decimals);
+  v /= Pow10(decimals);
+  std::string f(1, v >= kIntDigits ? '-' : '0');
+  f += static_cast<char>('0' + v % kIntDigits);
+  for (int k = decimals - 1; k >= 0; --k) f += static_cast<char>('0' + frac / Pow10(k) % 10);
+  return f;
+}
+
+// A non-negative integer as little-endian base-92 digits.
+typedef std::vector<int> BigNum;
+
+// n = n * radix + add
+void MulAdd(BigNum& n, int radix, int add) {
+  int carry = add;
+  for (int& d : n) {
+    const int v = d * radix + carry;
+    d = v % kBase;
+    carry = v / kBase;
+  }
+  while (carry > 0) {
+    n.push_back(carry % kBase);
+    carry /= kBase;
+  }
+}
+
+// n = n / radix, returning the remainder.
+int DivMod(BigNum& n, int radix) {
+  int rem = 0;
+  for (std::size_t i = n.size(); i-- > 0;) {
+    const int v = rem * kBase + n[i];
+    n[i] = v / radix;
+    rem = v % radix;
+  }
+  return rem;
+}
+
+}  // namespace
+
+std::string WorldModel::FloatToStr(std::string text, double value, int n) {
+  const int scale = Pow10(n);
+  // A tenth of the last digit's half unit guards the truncation below
+  // against representation error (9.8 must not come out as 9.79).
+  const double r = std::fabs(value) + 0.5 / (10.0 * scale);
+  // Integer digits beyond "?" (15) cannot be carried on the wire; such a
+  // value, or one that is not a number, is written as an absent field.
+  if (!(r < kIntDigits)) return text + std::string(n + 2, '.');
+  const int scaled = static_cast<int>(r * scale);
+  text += value >= 0 ? '+' : '-';
+  text += static_cast<char>('0' + scaled / scale);
+  for (int k = n - 1; k >= 0; --k) text += static_cast<char>('0' + scaled / Pow10(k) % 10);
+  return text;
+}
+
+std::string WorldModel::CodedHeader(int iUnum, bool bIsLeft) {
+  std::string h = "#";
+  h += static_cast<char>('0' + iUnum % 10);
+  h += bIsLeft ? 'l' : 'r';
+  return h;
+}
+
+bool WorldModel::IsSayable(const std::string& text) {
+  if (text.empty() || text.size() > kMaxSayLen) return false;
+  for (char c : text) {
+    if (!IsSayChar(c)) return false;
+  }
+  return true;
+}
+
+std::string WorldModel::Coding(std::string plain) {
+  if (plain.size() != kPlainLen || plain.compare(0, 4, "aiai") != 0 || !IsSpeaker(plain[4]) ||
+      !IsSide(plain[5])) {
+    return std::string();
+  }
+  BigNum n;
+  std::size_t at = kFieldStart;
+  for (int width : kFieldWidth) {
+    MulAdd(n, Radix(width), FieldValue(plain.substr(at, width)));
+    at += width;
+  }
+  if (n.size() > kBodyLen) return std::string();  // cannot happen, see kBodyLen
+  n.resize(kBodyLen, 0);
+  std::string coded = "#";
+  coded += plain[4];
+  coded += plain[5];
+  for (std::size_t i = kBodyLen; i-- > 0;) coded += DigitChar(n[i]);
+  return coded;
+}
+
+std::string WorldModel::Decoding(std::string coded) {
+  // Anything but a whole broadcast decodes to nothing heard.
+  if (coded.size() != kCodedLen || coded[0] != '#' || !IsSpeaker(coded[1]) || !IsSide(coded[2])) {
+    return std::string();
+  }
+  BigNum n(kBodyLen);
+  for (std::size_t i = 0; i < kBodyLen; ++i) {
+    const int d = CharDigit(coded[kCodedLen - 1 - i]);
+    if (d < 0) return std::string();
+    n[i] = d;
+  }
+  int values[8];
+  for (int f = 7; f >= 0; --f) values[f] = DivMod(n, Radix(kFieldWidth[f]));
+  for (int d : n) {
+    if (d != 0) return std::string();  // beyond the largest broadcast
+  }
+  std::string plain = "aiai";
+  plain += coded[1];
+  plain += coded[2];
+  for (int f = 0; f < 8; ++f) plain += FieldText(values[f], kFieldWidth[f]);
+  return plain;
+}

@@ -1,0 +1,212 @@
+// Walking to a point: mode choice, small steps, backward walk, forward walk
+// with the walking engine or the keyframe walk.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "motion/acthandle.h"
+#include "runtime/timer.h"
+#include "skills/skill.h"
+#include "support/skill_driver.h"
+#include "walk/naowalk.h"
+#include "worldmodel/worldmodel.h"
+
+namespace {
+
+using testsupport::CallRecord;
+using testsupport::Played;
+using testsupport::SkillDriver;
+
+using testsupport::Names;
+
+TEST(WalkToTest, ChoosesTheWalkingModeByDistanceAndHeading) {
+  struct Case {
+    const char* what;
+    double tx, ty;  // target; the player stands at the origin facing +x
+    int result;
+    Played first;   // motion begun by the first call
+    int walkType;   // m_iWalkType after it
+  };
+  const Case cases[] = {
+      {"0.14 ahead: done", 0.14, 0, 1, Played::None, 0},
+      {"0.14 behind: done", -0.1, 0.1, 1, Played::None, 0},
+      {"0.2 ahead: small steps", 0.2, 0, 0, Played::WalkSmall, 1},
+      {"0.2 behind: small steps back", -0.2, 0, 0, Played::WalkBackSmall, -1},
+      {"0.35 behind: backward walk", -0.35, 0, 0, Played::WalkBack, -2},
+      {"0.45 behind: forward, turning first", -0.45, 0.01, 0, Played::TurnLeftLarge, 2},
+      {"0.35 at 140 degrees: forward, turning first", 0.35 * std::cos(2.443), 0.35 * std::sin(2.443), 0,
+       Played::TurnLeftLarge, 2},
+      {"1 ahead: walking engine", 1, 0, 0, Played::WalkEngine, 2},
+  };
+  for (const Case& c : cases) {
+    SkillDriver d;
+    skill.m_iWalkType = 0;
+    const CallRecord r = d.Call([&] { return skill.WalkTo(Vector(c.tx, c.ty, 0), false); });
+    EXPECT_EQ(r.result, c.result) << c.what;
+    EXPECT_EQ(r.played, c.first) << c.what;
+    EXPECT_EQ(skill.m_iWalkType, c.walkType) << c.what;
+  }
+}
+
+TEST(WalkToTest, BackwardWalkEndsWithSlowingCyclesAndMarkingTime) {
+  SkillDriver d;
+  const Vector target(-0.35, 0, 0);
+  const auto calls = d.RunUntilDone([&] { return skill.WalkTo(target, false); }, 200, [&](const CallRecord& r) {
+    if (r.result == 0) {
+      EXPECT_EQ(skill.m_iWalkType, -2);
+    }
+  });
+  ASSERT_EQ(calls.back().result, 1);
+  // 0.35 left at the end of the first cycle: two more cycles, then the stop.
+  EXPECT_EQ(Names(SkillDriver::Begun(calls)),
+            Names({Played::WalkBack, Played::WalkBack, Played::WalkBack, Played::StopWalkBack, Played::StopWalkBack,
+                   Played::StopWalkBack, Played::StaticWalk}));
+  EXPECT_EQ(skill.m_iWalkType, 0) << "finishing resets the small-step skill, which clears the mode";
+}
+
+TEST(WalkToTest, FinishingResetsItsSubSkills) {
+  SkillDriver d;
+  // Small steps under way, half a gait cycle in.
+  for (int i = 0; i < 6; ++i) d.Call([] { return skill.WalkTo(Vector(0.2, 0, 0), false); });
+  ASSERT_EQ(skill.m_iWalkType, 1);
+  // The player arrives: done at once.
+  d.SetPose(0.1, 0, 0);
+  EXPECT_EQ(d.Call([] { return skill.WalkTo(Vector(0.2, 0, 0), false); }).result, 1);
+  EXPECT_EQ(skill.m_iWalkType, 0);
+  // Small steps start afresh: a target under 0.1 away is reached at once
+  // (a skill resumed half-way would step on).
+  EXPECT_EQ(d.Call([] { return skill.WalkToSlow(Vector(0.18, 0, 0), false); }).result, 1);
+}
+
+// Small steps toward a target 0.2 ahead (or behind); after the first gait
+// cycle the player is put `left` metres from it.
+TEST(WalkToSlowTest, LastCyclesCountedFromTheDistanceLeft) {
+  struct Case {
+    bool backward;
+    double left;
+    int moreCycles;  // small-step cycles after the first
+    int result;
+  };
+  const Case cases[] = {
+      {false, 0.08, 1, 1},  // 0.08 / 0.05 + 0.3 = 1.9
+      {false, 0.09, 2, 1},  // 2.1
+      {false, 0.01, 1, 1},  // 0.5: the cycle begun with the count still runs
+      {true, 0.08, 1, 1},   // 0.08 / 0.07 + 0.3 = 1.44
+      {true, 0.095, 1, 1},  // 1.66
+      {false, 1.2, 1, -1},  // beyond small steps: gives up when the cycle ends
+  };
+  for (const Case& c : cases) {
+    SkillDriver d;
+    const double sign = c.backward ? -1 : 1;
+    const Vector target(0.2 * sign, 0, 0);
+    const Played gait = c.backward ? Played::WalkBackSmall : Played::WalkSmall;
+    bool moved = false;
+    const auto calls = d.RunUntilDone([&] { return skill.WalkToSlow(target, false); }, 200, [&](const CallRecord&) {
+      if (!moved && !timer.IsTimerRun()) {
+        d.SetPose(target.Vx - c.left * sign, 0, 0);
+        moved = true;
+      }
+    });
+    ASSERT_EQ(calls.back().result, c.result) << c.backward << " " << c.left;
+    std::vector<Played> expected(1 + c.moreCycles, gait);
+    if (c.result == 1) expected.push_back(Played::StaticWalk);
+    EXPECT_EQ(Names(SkillDriver::Begun(calls)), Names(expected)) << c.backward << " " << c.left;
+    EXPECT_EQ(skill.m_iWalkType, 0);
+  }
+}
+
+TEST(WalkToForwardTest, ChoosesTheGaitInItsFirstTenCalls) {
+  SkillDriver d;
+  for (int call = 1; call <= 12; ++call) {
+    wm.iNaoWalkType = 0;
+    naowalk.mIsInit = true;
+    const CallRecord r = d.Call([] { return skill.WalkToForward(Vector(2, 0, 0), false); });
+    EXPECT_EQ(r.result, 0);
+    EXPECT_NE(r.out.find("skill::WalkToForward\n"), std::string::npos);
+    if (call <= 10) {
+      EXPECT_EQ(wm.iNaoWalkType, 3) << call;
+    } else {
+      EXPECT_EQ(wm.iNaoWalkType, 0) << call;
+    }
+  }
+  // Close targets get the short gait, and a target within 0.12 is done.
+  EXPECT_EQ(d.Call([] { return skill.WalkToForward(Vector(2, 0, 0), true); }).result, 1);
+  EXPECT_EQ(d.Call([] { return skill.WalkToForward(Vector(0.1, 0, 0), false); }).result, 1);
+  EXPECT_EQ(wm.iNaoWalkType, 1);
+}
+
+TEST(WalkToForwardTest, TurnsToTheTargetBeforeWalking) {
+  SkillDriver d;
+  bool turned = false;
+  std::vector<CallRecord> calls;
+  for (int i = 0; i < 120; ++i) {
+    calls.push_back(d.Call([] { return skill.WalkToForward(Vector(0, 2, 0), false); }));
+    if (!turned && timer.IsTimerRun() && timer.GetTime() == 11 && calls.back().started == false) {
+      // The body comes round to the target within the first turning cycle.
+      d.SetPose(0, 0, 88);
+      turned = true;
+    }
+  }
+  const auto begun = SkillDriver::Begun(calls);
+  ASSERT_GE(begun.size(), 3u);
+  EXPECT_EQ(begun[0], Played::TurnLeftLarge);
+  EXPECT_EQ(begun[1], Played::StaticWalk);
+  EXPECT_EQ(begun[2], Played::StaticWalk);
+  // Then the walking engine takes the robot into its start posture.
+  EXPECT_EQ(calls.back().played, Played::WalkEngine);
+}
+
+// After the ten calls that choose the gait the test sets the gait and puts
+// the player `dist` short of the target; at the end of the next step the
+// walk stops when dist is under that gait's stop distance.
+TEST(WalkToForwardTest, StopDistanceDependsOnTheGait) {
+  struct Case { int type; double dist; bool stops; };
+  const Case cases[] = {{0, 0.19, true}, {0, 0.21, false}, {1, 0.09, true}, {1, 0.11, false},
+                        {3, 0.14, true}, {3, 0.16, false}, {2, 0.14, true}, {2, 0.16, false}};
+  for (const Case& c : cases) {
+    SkillDriver d;
+    d.followJoints = true;  // the engine's start posture must be reached
+    const Vector target(1, 0, 0);
+    auto walk = [&] { return skill.WalkToForward(target, false) ? 1 : 0; };
+    for (int i = 0; i < 10; ++i) d.Call(walk);
+    wm.iNaoWalkType = c.type;
+    d.SetPose(1 - c.dist, 0, 0);
+    // Up to the end of the first step: the engine leaves its prepare phase,
+    // or the keyframe walk's gait cycle ends.
+    bool stepEnded = false;
+    for (int i = 0; i < 400 && !stepEnded; ++i) {
+      d.Call(walk);
+      stepEnded = c.type == 2 ? !timer.IsTimerRun() : naowalk.mPhase != PREPARE;
+    }
+    ASSERT_TRUE(stepEnded) << c.type;
+    const CallRecord next = d.Call(walk);
+    if (c.type == 2) {
+      EXPECT_EQ(!next.started, c.stops) << "type 2 at " << c.dist << ": another keyframe cycle or the stop";
+    } else {
+      // Stopping runs the engine at its stopping gain.
+      EXPECT_FLOAT_EQ(naowalk.mSlowGain, c.stops ? 0.2f : naowalk.mWalkingSlowGain) << c.type << " at " << c.dist;
+    }
+    if (c.stops) {
+      const auto rest = d.RunUntilDone(walk, 400);
+      EXPECT_EQ(rest.back().result, 1) << c.type << ": the walk ends when the stop completes";
+    }
+  }
+}
+
+TEST(WalkToForwardTest, KeyframeWalkWhenTheGaitIsLeftAtTwo) {
+  SkillDriver d;
+  const Vector target(2, 0.5, 0);  // 14 degrees to the left: steer left
+  auto walk = [&] { return skill.WalkToForward(target, false) ? 1 : 0; };
+  for (int i = 0; i < 10; ++i) d.Call(walk);
+  wm.iNaoWalkType = 2;
+  timer.ClearTimer();
+  const CallRecord r = d.Call(walk);
+  EXPECT_TRUE(r.started);
+  EXPECT_EQ(r.played, Played::Walk);
+  // Steering to the left leans both ankles toward 2.3 degrees.
+  EXPECT_NEAR(r.velocity[JID_LLEG_6], 2.3 * 0.04 * 0.85, 1e-9);
+  EXPECT_NEAR(r.velocity[JID_RLEG_6], 2.3 * 0.04 * 0.85, 1e-9);
+}
+
+}  // namespace

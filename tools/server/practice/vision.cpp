@@ -1,0 +1,77 @@
+#include "practice/vision.h"
+
+#include <cmath>
+
+namespace practice {
+
+namespace {
+
+constexpr double kDeg = M_PI / 180.0;
+
+struct Offset {
+  double x, y, z;  // body frame: x forward, y left, z up
+};
+
+struct BodyShape {
+  Offset camera, head, rlowerarm, llowerarm, rfoot, lfoot;
+  double cameraPitch;  // added to the head pitch
+};
+
+const BodyShape& ShapeOf(Posture posture) {
+  static const BodyShape standing = {{0, 0, 0.55},          {0, 0, 0.57},
+                                     {0.144, -0.098, 0.475}, {0.144, 0.098, 0.475},
+                                     {0.02, -0.055, 0.06},   {0.02, 0.055, 0.06},
+                                     0};
+  // Fallen backwards: the torso lies behind the feet, the camera faces the sky.
+  static const BodyShape onBack = {{-0.45, 0, 0.1},      {-0.45, 0, 0.1},   {-0.25, -0.12, 0.05},
+                                   {-0.25, 0.12, 0.05},  {0.05, -0.055, 0.05}, {0.05, 0.055, 0.05},
+                                   90};
+  // Fallen forwards: the torso lies in front of the feet, the camera faces the ground.
+  static const BodyShape onFront = {{0.45, 0, 0.1},      {0.45, 0, 0.1},    {0.25, -0.12, 0.05},
+                                    {0.25, 0.12, 0.05},  {-0.05, -0.055, 0.05}, {-0.05, 0.055, 0.05},
+                                    -90};
+  switch (posture) {
+    case Posture::OnBack: return onBack;
+    case Posture::OnFront: return onFront;
+    default: return standing;
+  }
+}
+
+Vec3 ToGlobal(const Pose& pose, const Offset& o) {
+  const double c = std::cos(pose.angle * kDeg), s = std::sin(pose.angle * kDeg);
+  return {pose.x + c * o.x - s * o.y, pose.y + s * o.x + c * o.y, o.z};
+}
+
+}  // namespace
+
+Polar SeePoint(const Camera& camera, const Vec3& point) {
+  const double dx = point.x - camera.pos.x, dy = point.y - camera.pos.y, dz = point.z - camera.pos.z;
+  const double cy = std::cos(camera.yaw * kDeg), sy = std::sin(camera.yaw * kDeg);
+  const double a = cy * dx + sy * dy;   // along the axis in the ground plane
+  const double b = -sy * dx + cy * dy;  // to the left
+  const double cp = std::cos(camera.pitch * kDeg), sp = std::sin(camera.pitch * kDeg);
+  const double x = a * cp + dz * sp;
+  const double z = -a * sp + dz * cp;
+  Polar p;
+  p.dist = std::sqrt(x * x + b * b + z * z);
+  p.hor = std::atan2(b, x) / kDeg;
+  p.ver = p.dist > 0 ? std::asin(z / p.dist) / kDeg : 0;
+  return p;
+}
+
+bool InView(const Polar& p) {
+  return p.dist > 0 && std::fabs(p.hor) <= kHalfFieldOfView && std::fabs(p.ver) <= kHalfFieldOfView;
+}
+
+BodyParts PartsOf(const Pose& pose, Posture posture) {
+  const BodyShape& s = ShapeOf(posture);
+  return {ToGlobal(pose, s.head), ToGlobal(pose, s.rlowerarm), ToGlobal(pose, s.llowerarm),
+          ToGlobal(pose, s.rfoot), ToGlobal(pose, s.lfoot)};
+}
+
+Camera CameraOf(const Pose& pose, Posture posture, double headYawDeg, double headPitchDeg) {
+  const BodyShape& s = ShapeOf(posture);
+  return {ToGlobal(pose, s.camera), NormalizeDeg(pose.angle + headYawDeg), headPitchDeg + s.cameraPitch};
+}
+
+}  // namespace practice
