@@ -1,9 +1,30 @@
 // Role dispatch and play-mode change detection.
 #include "decision/decision.h"
 
+#include <iostream>
+
 #include "worldmodel/worldmodel.h"
 
 Decision::Decision() : vShootTarget(wm.vGoalPos) {}
+
+bool Decision::Do() {
+  bHaveIntro = true;
+  const int iUnum = wm.GetUnum();
+  if (iUnum == 1) {
+    const bool bResult = Goalie_Do();
+    // The goalie speaks every cycle (the command built next carries it).
+    wm.ShouldSay = true;
+    std::cout << "wm.m_vSelfPos" << wm.m_vSelfPos << '\n';
+    std::cout << "wm.ShouldSay" << '\n';
+    return bResult;
+  }
+  if (iUnum >= 2 && iUnum <= 6) {
+    const bool bResult = DefendMan_DO();
+    wm.ShouldSay = false;
+    return bResult;
+  }
+  return false;
+}
 
 void Decision::UpdatePlayMode() {
   const std::string sPlayMode = wm.GetPlayMode();

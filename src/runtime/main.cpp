@@ -7,6 +7,7 @@
 #include <new>
 #include <string>
 
+#include "decision/decision.h"
 #include "perception/msgparse.h"
 #include "runtime/connection.h"
 #include "runtime/options.h"
@@ -41,6 +42,7 @@ int main(int argc, char* argv[]) {
   SenseParse.Parse(msg);
   wm.UpdateAll();
   robot.Init();
+  decision.Do();
   robot.SendCommand();
 
   while (gLoop) {

@@ -2,6 +2,7 @@
 
 #include <iostream>
 
+#include "decision/decision.h"
 #include "motion/acthandle.h"
 #include "runtime/connection.h"
 #include "runtime/timer.h"
@@ -34,7 +35,8 @@ bool Robot::Run() {
   wm.UpdateAll();
   ACT.ClearControl();
   timer.Update(Timer::StepsBetween(dPrevTime, wm.GetServerTime()));
-  // The decision runs here, unless a test mode was chosen on the command line.
+  // Test modes of the command line leave the robot to the head tracking.
+  if (wm.GetCmdType() == CMD_NONE) decision.Do();
   SendCommand();
   return true;
 }

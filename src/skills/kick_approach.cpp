@@ -88,6 +88,48 @@ void LookAtFeet(ShootState& s) {
   s.FootToBall = std::fabs(s.LfToBall) > std::fabs(s.RfToBall) ? f.RForward : f.LForward;
 }
 
+// The stages of an approach under way, from the turn to the kick; each
+// stage that completes lets the next begin in the same call.
+bool ApproachStages(Skill& sk, ShootState& s, const Vector& vTarget) {
+  Say("bMicroAdjust1");
+  if (!s.bTurnToKick) {
+    Say("-------------------bMicroAdjust7");
+    s.bTurnToKick = sk.TurnToKick(vTarget, false);
+  }
+  if (s.bTurnToKick && !s.bMoveOutBall) {
+    Say("------------------bMicroAdjust2");
+    if (!wm.IsTurnToKick(vTarget)) return Retry(sk, s);
+    s.bMoveOutBall = sk.MoveOutBall(vTarget, false);
+  }
+  if (s.bTurnToKick && s.bMoveOutBall && !s.bMoveToKick) {
+    Say("------------bMicroAdjust3");
+    if (wm.IsBehindBall(vTarget) && s.FootToBall < -13) {
+      s.bMoveToKick = sk.MoveToKick(vTarget, false);
+      if (std::fabs(s.RfToBall) < 5 || std::fabs(s.LfToBall) < 5) s.bMoveToKick = true;
+      Say("-------------------MoveToKick");
+    } else {
+      s.bMoveToKick = true;
+    }
+  }
+  if (s.bMoveToKick && !s.bStepToKick) {
+    Say("----------------------bMicroAdjust4");
+    if (wm.IsTurnToKick(vTarget)) return Retry(sk, s);
+    std::cout << "----------------------------StepToKick-";
+    s.bStepToKick = sk.StepToKick(vTarget, false);
+  }
+  if (s.bStepToKick && !s.bDelay) {
+    Say("---------------------StaticWalk");
+    s.bDelay = ACT.StaticWalk();
+  }
+  if (!s.bDelay) return false;
+
+  Say("bMicroAdjust6");
+  if (wm.IsKickable(vTarget)) return Kick(sk, s);
+  if (s.againNum <= 3) return Retry(sk, s);
+  if (wm.IsKickable_Again(vTarget)) return Kick(sk, s);
+  return false;
+}
+
 }  // namespace
 
 bool Skill::MicroAdjustForShoot(Vector vTarget, bool stop, bool clear) {
@@ -141,43 +183,7 @@ bool Skill::MicroAdjustForShoot(Vector vTarget, bool stop, bool clear) {
   if (s.areaType == 1 || s.areaType == 3) s.bMoveOutBall = true;
   if (!s.checkArea || s.bDoingStaticWalk || !s.bKickOver) return false;
 
-  Say("bMicroAdjust1");
-  if (!s.bTurnToKick) {
-    Say("-------------------bMicroAdjust7");
-    s.bTurnToKick = TurnToKick(vTarget, false);
-  }
-  if (s.bTurnToKick && !s.bMoveOutBall) {
-    Say("------------------bMicroAdjust2");
-    if (!wm.IsTurnToKick(vTarget)) return Retry(*this, s);
-    s.bMoveOutBall = MoveOutBall(vTarget, false);
-  }
-  if (s.bTurnToKick && s.bMoveOutBall && !s.bMoveToKick) {
-    Say("------------bMicroAdjust3");
-    if (wm.IsBehindBall(vTarget) && s.FootToBall < -13) {
-      s.bMoveToKick = MoveToKick(vTarget, false);
-      if (std::fabs(s.RfToBall) < 5 || std::fabs(s.LfToBall) < 5) s.bMoveToKick = true;
-      Say("-------------------MoveToKick");
-    } else {
-      s.bMoveToKick = true;
-    }
-  }
-  if (s.bMoveToKick && !s.bStepToKick) {
-    Say("----------------------bMicroAdjust4");
-    if (wm.IsTurnToKick(vTarget)) return Retry(*this, s);
-    std::cout << "----------------------------StepToKick-";
-    s.bStepToKick = StepToKick(vTarget, false);
-  }
-  if (s.bStepToKick && !s.bDelay) {
-    Say("---------------------StaticWalk");
-    s.bDelay = ACT.StaticWalk();
-  }
-  if (!s.bDelay) return false;
-
-  Say("bMicroAdjust6");
-  if (wm.IsKickable(vTarget)) return Kick(*this, s);
-  if (s.againNum <= 3) return Retry(*this, s);
-  if (wm.IsKickable_Again(vTarget)) return Kick(*this, s);
-  return false;
+  return ApproachStages(*this, s, vTarget);
 }
 
 bool Skill::MicroAdjustForFreeKick(Vector /*vTarget*/, bool /*stop*/, bool /*clear*/) {

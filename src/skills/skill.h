@@ -45,7 +45,8 @@ class Skill {
   // Small steps for the last 0.3 m: 0 under way, 1 done, -1 done because
   // the target is farther than 1.
   int WalkToSlow(Vector vTargetPos, bool bClear);
-  // Brings the walk of m_iWalkType to rest.
+  // Brings the walk of m_iWalkType to rest; true at the call after its last
+  // motion call (at once when m_iWalkType is 0). m_iWalkType is left as is.
   bool WalkStop(bool bClear);
   // Resets every skill except MicroAdjust and MicroAdjustForFreeKick, and
   // puts the walking engine back into its prepare phase.
@@ -55,7 +56,8 @@ class Skill {
   // Approach the ball and kick it toward vTarget. stop ends a begun
   // approach with one marking-time cycle; clear resets it.
   bool MicroAdjustForShoot(Vector vTarget, bool stop, bool clear);
-  // Stop form only: returns true at once and commands nothing.
+  // Used in its stop form only; every call returns true at once and
+  // commands nothing.
   bool MicroAdjustForFreeKick(Vector vTarget, bool stop, bool clear);
   // Kicks with the foot laterally nearer the ball, then back into the
   // walking engine's start posture.

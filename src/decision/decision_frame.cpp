@@ -1,0 +1,212 @@
+// The per-cycle frame shared by the roles: resets, getting up after a fall,
+// continuing a running multi-cycle motion, the set-play walk and GameOver.
+#include <cstdlib>
+#include <iostream>
+
+#include "decision/decision.h"
+#include "decision/decision_calls.h"
+#include "worldmodel/worldmodel.h"
+
+void Decision::ClearAll() {
+  toSkill.ClearAll();
+  toACT.ClearAll();
+}
+
+void Decision::FieldPlayer_Climb(bool bDefendMan) {
+  static bool NotClearAll = false;
+  if (!NotClearAll) {
+    ClearAll();
+    NotClearAll = true;
+  }
+  bActionFinish = toSkill.Climb();
+  if (bActionFinish) {
+    ClearAll();
+    Motion_State = ACTION_READY;
+    NotClearAll = false;
+    bActionFinish = bDefendMan;
+  } else {
+    Motion_State = CLIMB_PERIOD;
+  }
+}
+
+void Decision::Goalie_Climb() {
+  static bool bclear = false;  // the first fall of the process only
+  static int i = 0;            // 0: hands first, 1: standing up
+  std::cout << "倒下 爬起" << '\n';
+  if (wm.MustFallDown) {
+    i = 0;
+    wm.MustFallDown = false;
+  }
+  if (!bclear) {
+    ClearAll();
+    bclear = true;
+  }
+  if (i == 0 && toACT.handact()) i = 1;
+  const bool bUp = toACT.StandUp();
+  if (i == 1 && bUp) {
+    ClearAll();
+    Motion_State = ACTION_READY;
+    bActionFinish = true;
+    CatchType = CATCH_NONE;
+    i = 0;
+  } else {
+    Motion_State = CLIMB_PERIOD;
+  }
+}
+
+// ---- rows of the continuation table shared by several roles ----
+namespace {
+
+// STOP_WALK_PERIOD, STOP_MICRO_PERIOD, STOP_MICRO_FREEKICK_PERIOD: finish
+// the stop, then ready for a new motion.
+bool ContinueStop(Decision& d) {
+  bool bDone;
+  switch (d.Motion_State) {
+    case STOP_WALK_PERIOD:
+      bDone = toSkill.WalkStop(false);
+      break;
+    case STOP_MICRO_PERIOD:
+      bDone = toSkill.MicroAdjustForShoot(Vector(0, 0, 0), true, false);
+      break;
+    case STOP_MICRO_FREEKICK_PERIOD:
+      bDone = toSkill.MicroAdjustForFreeKick(Vector(1.5, 0, 0), true, false);
+      break;
+    default:
+      return false;
+  }
+  if (bDone) {
+    d.Motion_State = ACTION_READY;
+    d.bActionFinish = false;
+  }
+  return true;
+}
+
+void ContinueStep(Decision& d, int iCycles) {
+  if (toSkill.StaticWalk(iCycles, false)) {
+    d.Motion_State = ACTION_READY;
+    d.ClearAll();
+  }
+}
+
+// ACT.StaticWalk to its end (StaticWalk_PERIOD, the goalie's SQUAT_PERIOD).
+void ContinueStand(Decision& d) {
+  if (toACT.StaticWalk()) {
+    d.ClearAll();
+    d.Motion_State = ACTION_READY;
+    d.bActionFinish = false;
+  }
+}
+
+void ContinueAvoid(Decision& d) {
+  if (toSkill.WalkTo(d.Avoid_Team_Point, false)) d.Motion_State = ACTION_READY;
+}
+
+// KICK_PERIOD of the free man and the goalie: the kick runs only when it is
+// wanted; otherwise the state is dropped and the frame goes on (false).
+bool ContinueWantedKick(Decision& d, MOTION_STATE after) {
+  if (d.Kick_Type == KICK) {
+    if (toSkill.KickBall(false)) {
+      d.Motion_State = after;
+      d.Kick_Type = KICK_NONE;
+      d.ClearAll();
+    }
+    return true;
+  }
+  wm.m_bNeedCheckFall = true;
+  d.ClearAll();
+  d.Motion_State = ACTION_READY;
+  return false;
+}
+
+}  // namespace
+
+bool Decision::ContinueMotion_DefendMan() {
+  switch (Motion_State) {
+    case StaticWalk_PERIOD:
+      std::cout << "StaticWalk" << '\n';
+      ContinueStand(*this);
+      return true;
+    case STEP_PERIOD:
+      ContinueStep(*this, 2);
+      return true;
+    case KICK_PERIOD:
+      if (toSkill.KickBall(false)) {
+        Motion_State = SQUAT_PERIOD;
+        Kick_Type = KICK_NONE;
+        ClearAll();
+      }
+      return true;
+    case AVOID_PERIOD:
+      ContinueAvoid(*this);
+      return true;
+    default:
+      return ContinueStop(*this);
+  }
+}
+
+bool Decision::ContinueMotion_FreeMan() {
+  switch (Motion_State) {
+    case StaticWalk_PERIOD:
+      ContinueStand(*this);
+      return true;
+    case STEP_PERIOD:
+      ContinueStep(*this, 4);
+      return true;
+    case KICK_PERIOD:
+      // An unwanted kick leaves ACTION_READY, which no later row continues.
+      return ContinueWantedKick(*this, StaticWalk_PERIOD);
+    case STOP_WALK_PERIOD:
+    case STOP_MICRO_PERIOD:
+      return ContinueStop(*this);
+    case AVOID_PERIOD:
+      ContinueAvoid(*this);
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool Decision::ContinueMotion_Goalie() {
+  switch (Motion_State) {
+    case SQUAT_PERIOD:
+      ContinueStand(*this);
+      return true;
+    case STEP_PERIOD:
+      ContinueStep(*this, 2);
+      return true;
+    case KICK_PERIOD:
+      return ContinueWantedKick(*this, SQUAT_PERIOD);
+    case STOP_WALK_PERIOD:
+    case STOP_MICRO_PERIOD:
+      return ContinueStop(*this);
+    case CATCH_PERIOD:
+      std::cout << "扑救" << '\n';
+      if (toACT.CatchBall(CatchType, 10)) {
+        std::cout << "bActionFinish" << '\n';
+        wm.m_bNeedCheckFall = true;
+        Motion_State = CLIMB_PERIOD;
+      }
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool Decision::SetPlayWalk(Vector vTarget) {
+  if (Motion_State == ACTION_READY) {
+    ClearAll();
+    Motion_State = WALK_PERIOD;
+  }
+  if (Motion_State != WALK_PERIOD) return false;
+  bActionFinish = toSkill.WalkTo(vTarget, false);
+  if (!bActionFinish) return false;
+  Motion_State = STEP_PERIOD;
+  ClearAll();
+  return true;
+}
+
+void Decision::GameOver() {
+  std::cout << " Bye Bye!" << '\n';
+  std::cout.flush();
+  std::exit(0);
+}

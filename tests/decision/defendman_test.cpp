@@ -1,0 +1,385 @@
+// The defend men: situation by the ball's x, holding the line, clearing the
+// ball, urgent defence, set plays and the modes they have no branch for.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "decision/decision.h"
+#include "support/decision_driver.h"
+#include "worldmodel/strategy_context.h"
+#include "worldmodel/worldmodel.h"
+
+namespace {
+
+using testsupport::DecisionDriver;
+using Names = std::vector<std::string>;
+
+void ExpectAt(const Vector& v, const Vector& want) {
+  EXPECT_NEAR(v.Vx, want.Vx, 1e-9);
+  EXPECT_NEAR(v.Vy, want.Vy, 1e-9);
+  EXPECT_NEAR(v.Vz, want.Vz, 1e-9);
+}
+
+// ---- situation ----
+
+struct SituationCase {
+  double ballX;
+  double closestDist;  // dClosestDistBallPlayer; this defender is 1 m from the ball
+  int closestNum;      // iClosestDistBallPlayerNum
+  SITUATION_FREEMAN situation;
+  const char* line;
+};
+
+TEST(DefendManSituation, ByTheBallsXAndWhoIsClosest) {
+  const SituationCase cases[] = {
+      {3, 0.2, 7, NORMAL_DEFEND, "NORMAL_DEFEND\n"},
+      {0, 5, 4, NORMAL_DEFEND, "NORMAL_DEFEND\n"},
+      {-0.01, 1.01, 7, KICK_DEFEND, "KICK_DEFEND\n"},
+      {-4, 1.01, 7, KICK_DEFEND, "KICK_DEFEND\n"},
+      {-4, 1, 7, NORMAL_DEFEND, "NORMAL_DEFEND\n"},  // as near as the closest: not closer
+      {-4, 1, 4, KICK_DEFEND, "KICK_DEFEND\n"},      // the record names this defender
+      {-2, 0.5, 2, NORMAL_DEFEND, "NORMAL_DEFEND\n"},
+      {-4.01, 9, 4, BAD_DEFEND, "BAD_DEFEND\n"},
+      {-9, 9, 4, BAD_DEFEND, "BAD_DEFEND\n"},
+      {-9.01, 9, 4, URGENCY_DEFEND, "URGENCY_DEFEND\n"},
+      {-10.5, 9, 4, URGENCY_DEFEND, "URGENCY_DEFEND\n"},
+      {-10.51, 9, 4, UNKNOWN_SITUATION, ""},
+  };
+  DecisionDriver d(4);
+  Strategy_Context& ctx = *wm.strategy_container;
+  for (const SituationCase& c : cases) {
+    SCOPED_TRACE(c.ballX);
+    wm.m_vBallPos = Vector(c.ballX, 0, 0.042);
+    wm.m_vSelfPos = Vector(c.ballX, 1, 0);
+    ctx.dClosestDistBallPlayer = c.closestDist;
+    ctx.iClosestDistBallPlayerNum = c.closestNum;
+    testing::internal::CaptureStdout();
+    decision.EstimateSituationUpdate_DefendMan();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), c.line);
+    EXPECT_EQ(decision.Freeman_Situation, c.situation);
+  }
+}
+
+TEST(DefendManSituation, AChangeTurnsAMotionIntoItsStoppingForm) {
+  const std::pair<MOTION_STATE, MOTION_STATE> rows[] = {
+      {WALK_PERIOD, STOP_WALK_PERIOD},           {MICRO_PERIOD, STOP_MICRO_PERIOD},
+      {MICRO_WALK_PERIOD, STOP_MICRO_WALK_PERIOD}, {STEP_PERIOD, STEP_PERIOD},
+      {KICK_PERIOD, KICK_PERIOD},                {WalkToForward_PREIOD, WalkToForward_PREIOD},
+  };
+  DecisionDriver d(3);
+  wm.m_vBallPos = Vector(2, 0, 0.042);
+  for (const auto& row : rows) {
+    for (bool change : {false, true}) {
+      decision.Freeman_Situation = change ? BAD_DEFEND : NORMAL_DEFEND;
+      decision.Motion_State = row.first;
+      testing::internal::CaptureStdout();
+      decision.EstimateSituationUpdate_DefendMan();
+      testing::internal::GetCapturedStdout();
+      EXPECT_EQ(decision.Motion_State, change ? row.second : row.first) << row.first;
+      EXPECT_EQ(decision.Freeman_Situation, NORMAL_DEFEND);
+    }
+  }
+}
+
+TEST(DefendManSituation, AWalkCutByTheBallCrossingMinusFourRestartsNextCycle) {
+  DecisionDriver d(2);
+  d.SetPlayMode("PlayOn");
+  d.SetPose(-9, 1);
+  d.SetBall(-3, 2);
+  d.Cycle();
+  ASSERT_EQ(decision.Freeman_Situation, NORMAL_DEFEND);
+  ASSERT_EQ(d.State(), WALK_PERIOD);
+
+  d.SetBall(-5, 2);
+  d.Cycle();
+  EXPECT_EQ(decision.Freeman_Situation, BAD_DEFEND);
+  EXPECT_TRUE(d.Calls().empty());
+  EXPECT_EQ(d.State(), ACTION_READY);
+
+  d.Cycle();
+  EXPECT_TRUE(d.Called("skill.ClearAll"));
+  EXPECT_EQ(d.Actions(), Names({"skill.WalkTo"}));
+  ExpectAt(d.First("skill.WalkTo").vTarget, wm.GetShootPosEx(Vector(-5.03, 2, 0.042)));
+  EXPECT_EQ(d.State(), WALK_PERIOD);
+}
+
+TEST(DefendManSituation, ABallBehindTheGoalLineLetsTheWalkStop) {
+  DecisionDriver d(2);
+  d.SetPlayMode("PlayOn");
+  d.SetPose(-9, 1);
+  d.SetBall(-3, 2);
+  d.Cycle();
+  ASSERT_EQ(d.State(), WALK_PERIOD);
+  d.SetBall(-10.7, 0.5);
+  d.Cycle();
+  EXPECT_EQ(decision.Freeman_Situation, UNKNOWN_SITUATION);
+  EXPECT_EQ(d.State(), STOP_WALK_PERIOD);
+  EXPECT_TRUE(d.Calls().empty());
+  d.FinishOnCall("skill.WalkStop", 2);
+  d.Cycle();
+  EXPECT_EQ(d.Actions(), Names({"skill.WalkStop"}));
+  d.Cycle();
+  EXPECT_EQ(d.Actions(), Names({"skill.WalkStop"}));
+  EXPECT_EQ(d.State(), ACTION_READY);
+  d.Cycle();
+  EXPECT_TRUE(d.Calls().empty());
+}
+
+// ---- holding the line ----
+
+struct LineCase {
+  int unum;
+  Vector target;  // with the ball at (1, 2, 0.042)
+};
+
+class HoldTheLine : public testing::TestWithParam<LineCase> {};
+
+TEST_P(HoldTheLine, WalksToItsPlaceThenMarksTime) {
+  const LineCase c = GetParam();
+  DecisionDriver d(c.unum);
+  d.SetPlayMode("PlayOn");
+  d.SetPose(-5, 0);
+  d.SetBall(1, 2);
+  d.FinishOnCall("skill.WalkTo", 2);
+  d.Cycle();
+  EXPECT_EQ(d.Actions(), Names({"skill.WalkTo"}));
+  ExpectAt(d.First("skill.WalkTo").vTarget, c.target);
+  EXPECT_EQ(d.State(), WALK_PERIOD);
+  d.Cycle();
+  EXPECT_EQ(d.State(), STEP_PERIOD);
+  d.FinishOnCall("skill.StaticWalk", 1);
+  d.Cycle();
+  EXPECT_EQ(d.Actions(), Names({"skill.StaticWalk"}));
+  EXPECT_EQ(d.State(), ACTION_READY);
+}
+
+INSTANTIATE_TEST_SUITE_P(Uniforms, HoldTheLine,
+                         testing::Values(LineCase{2, Vector(-9.5, 1.2, 0)},
+                                         LineCase{3, Vector(-9.5, -1.2, 0)},
+                                         LineCase{4, Vector(1, 3.5, 0.042)},
+                                         LineCase{5, Vector(-0.5, 2, 0.042)},
+                                         LineCase{6, Vector(1, 0.5, 0.042)}),
+                         [](const testing::TestParamInfo<LineCase>& info) {
+                           return "Unum" + std::to_string(info.param.unum);
+                         });
+
+// ---- clearing the ball (-4 <= x < 0, this defender closest) ----
+
+struct KickCase {
+  double ballY;
+  double ownY;
+  int unum;
+  int point;  // which walk point this uniform takes: 1 first, 2 second, 0 none
+  Vector aim; // the aim of that point, ball at (-2, ballY)
+};
+
+class ClearTheBall : public testing::TestWithParam<KickCase> {};
+
+TEST_P(ClearTheBall, WalksToItsPointByTheSidesOfBallAndDefender) {
+  const KickCase c = GetParam();
+  DecisionDriver d(c.unum);
+  d.SetPose(-3, c.ownY);
+  d.SetBall(-2, c.ballY);
+  decision.Freeman_Situation = KICK_DEFEND;
+  wm.strategy_container->dBallDistToMe = 3;
+  decision.DefendManKick();
+  if (c.point == 0) {
+    EXPECT_FALSE(d.Called("skill.WalkTo"));
+    EXPECT_EQ(d.State(), MICRO_PERIOD);  // nothing to walk: straight to the approach
+    return;
+  }
+  ASSERT_TRUE(d.Called("skill.WalkTo"));
+  ExpectAt(d.First("skill.WalkTo").vTarget, wm.GetShootPosEx(c.aim));
+  EXPECT_EQ(d.State(), WALK_PERIOD);
+}
+
+const double kBz = 0.042;
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ClearTheBall,
+    testing::Values(KickCase{0, 0.5, 4, 1, Vector(-3, 0, kBz)},  // y = 0 is the left side
+                    KickCase{0, 0.5, 5, 2, Vector(-4, 0, kBz)},
+                    KickCase{1, 0.5, 5, 1, Vector(-2, 1.03, kBz)},
+                    KickCase{1, 0.5, 4, 2, Vector(-4, 1, kBz)},
+                    KickCase{-1, 0, 6, 1, Vector(-2, -1.03, kBz)},
+                    KickCase{-1, 0, 5, 2, Vector(-4, -1, kBz)},
+                    KickCase{-1, -2, 5, 1, Vector(0, 0, 0)},  // the previous point, at first zero
+                    KickCase{-1, -2, 6, 2, Vector(-4, -1, kBz)},
+                    KickCase{1, 2, 6, 0, Vector()}, KickCase{1, 2, 2, 0, Vector()}),
+    [](const testing::TestParamInfo<KickCase>& info) { return "Case" + std::to_string(info.index); });
+
+TEST(ClearTheBall, ApproachesWhenNearAndKicks) {
+  DecisionDriver d(4);
+  d.SetPose(-2.3, 1);
+  d.SetBall(-2, 0.5);
+  Strategy_Context& ctx = *wm.strategy_container;
+  decision.Motion_State = MICRO_PERIOD;
+  decision.bActionFinish = true;
+
+  ctx.dBallDistToMe = 0.5;  // not near enough: back to walking
+  decision.DefendManKick();
+  EXPECT_EQ(d.Actions(), Names());
+  EXPECT_EQ(d.State(), WALK_PERIOD);
+
+  d.Forget();
+  decision.Motion_State = MICRO_PERIOD;
+  ctx.dBallDistToMe = 0.49;
+  decision.DefendManKick();
+  EXPECT_EQ(d.Actions(), Names({"skill.MicroAdjustForShoot"}));
+  EXPECT_EQ(d.State(), KICK_PERIOD);
+
+  d.Forget();
+  decision.Motion_State = MICRO_PERIOD;
+  ctx.dBallDistToMe = 2;  // an approach under way goes on wherever the ball is
+  d.Answer("skill.MicroAdjustForShoot", true);
+  decision.DefendManKick();
+  EXPECT_EQ(d.Actions(), Names({"skill.MicroAdjustForShoot"}));
+  EXPECT_EQ(d.State(), STEP_PERIOD);
+}
+
+// ---- the ball in front of the box (-9 <= x < -4) ----
+
+TEST(DefendManBad, TheCentralDefenderOnTheBallsSideGoesForIt) {
+  struct Case {
+    int unum;
+    double ballY;
+    bool acts;
+  };
+  const Case cases[] = {{2, 0, true}, {3, 0, false}, {2, -0.1, false}, {3, -0.1, true},
+                        {5, 1, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.unum << " " << c.ballY);
+    DecisionDriver d(c.unum);
+    wm.m_vBallPos = Vector(-6, c.ballY, kBz);
+    decision.Motion_State = ACTION_READY;
+    decision.DefendManBad();
+    EXPECT_EQ(d.Called("skill.WalkTo"), c.acts);
+    if (c.acts) {
+      ExpectAt(d.First("skill.WalkTo").vTarget, wm.GetShootPosEx(Vector(-6.03, c.ballY, kBz)));
+    }
+    EXPECT_EQ(d.State(), c.acts ? WALK_PERIOD : WalkToForward_PREIOD);
+  }
+}
+
+TEST(DefendManBad, WalksForwardThroughTheBallWhenNear) {
+  DecisionDriver d(3);
+  wm.m_vBallPos = Vector(-6, -1, kBz);
+  Strategy_Context& ctx = *wm.strategy_container;
+  decision.Motion_State = WalkToForward_PREIOD;
+  decision.bActionFinish = true;
+  ctx.dBallDistToMe = 0.4;
+  decision.DefendManBad();
+  EXPECT_EQ(d.Actions(), Names({"skill.WalkToForward"}));
+  ExpectAt(d.First("skill.WalkToForward").vTarget, wm.GetShootPosEx(Vector(-6.03, -1, kBz)));
+  EXPECT_EQ(d.State(), KICK_PERIOD);
+
+  // The kick finishes into SQUAT_PERIOD, which the behaviour turns into a new start.
+  decision.Motion_State = SQUAT_PERIOD;
+  decision.DefendManBad();
+  EXPECT_EQ(d.State(), ACTION_READY);
+}
+
+// ---- urgent defence (ball in -10.5 <= x < -8) ----
+
+TEST(UrgencyDefend, TheGoalieAndTheCentralDefenderOnTheBallsSideClear) {
+  struct Case {
+    int unum;
+    double ballX;
+    double ballY;
+    double targetX;  // 0: does not walk
+  };
+  const Case cases[] = {
+      {2, -9, 0, -9.25},   {3, -9, 0, 0},       {3, -9, -0.5, -9.25}, {2, -9, -0.5, 0},
+      {1, -10.5, 1, -11},  {1, -8, 1, 0},       {4, -9, 0, 0},        {8, -9, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.unum << " " << c.ballX << " " << c.ballY);
+    DecisionDriver d(c.unum);
+    wm.m_vSelfPos = Vector(-5, 0, 0);
+    wm.m_vBallPos = Vector(c.ballX, c.ballY, kBz);
+    decision.Motion_State = WALK_PERIOD;
+    decision.bActionFinish = false;
+    decision.FreeMan_UgencyDefend();
+    if (c.targetX == 0) {
+      EXPECT_TRUE(d.Actions().empty());
+      EXPECT_EQ(d.State(), WALK_PERIOD);
+    } else {
+      ASSERT_EQ(d.Actions(), Names({"skill.WalkTo"}));
+      ExpectAt(d.First("skill.WalkTo").vTarget, Vector(c.targetX, c.ballY, kBz));
+    }
+  }
+}
+
+TEST(UrgencyDefend, NearTheBallApproachesAndWantsTheKick) {
+  DecisionDriver d(2);
+  d.SetPlayMode("PlayOn");
+  d.SetPose(-9.5, 0.5);
+  d.SetBall(-9.3, 0.6);  // 0.22 away
+  d.Cycle();
+  EXPECT_EQ(decision.Freeman_Situation, URGENCY_DEFEND);
+  EXPECT_EQ(d.Actions(), Names({"skill.MicroAdjustForShoot"}));
+  EXPECT_EQ(d.State(), KICK_PERIOD);
+  EXPECT_EQ(decision.Kick_Type, KICK);
+  // The defend man's frame kicks whatever Kick_Type says.
+  d.Answer("skill.KickBall", true);
+  d.Cycle();
+  EXPECT_EQ(d.Actions(), Names({"skill.KickBall"}));
+  EXPECT_EQ(d.State(), SQUAT_PERIOD);
+  EXPECT_EQ(decision.Kick_Type, KICK_NONE);
+}
+
+// ---- set plays and other modes ----
+
+struct SetPlayCase {
+  const char* mode;
+  int unum;
+  Vector target;
+};
+
+class DefendManSetPlay : public testing::TestWithParam<SetPlayCase> {};
+
+TEST_P(DefendManSetPlay, WalksToTheSetPlacePlaceThenMarksTime) {
+  const SetPlayCase c = GetParam();
+  DecisionDriver d(c.unum);
+  d.SetPlayMode(c.mode);
+  decision.Motion_State = WALK_PERIOD;
+  d.Cycle();
+  EXPECT_EQ(d.Actions(), Names({"skill.WalkTo"}));
+  ExpectAt(d.First("skill.WalkTo").vTarget, c.target);
+  EXPECT_TRUE(d.Called("skill.ClearAll"));  // a fresh start in a new set play
+  d.Answer("skill.WalkTo", true);
+  d.Cycle();
+  EXPECT_EQ(d.State(), STEP_PERIOD);
+  d.Answer("skill.StaticWalk", true);
+  d.Cycle();
+  EXPECT_EQ(d.State(), ACTION_READY);
+  d.Cycle();  // and again while the mode lasts
+  EXPECT_EQ(d.Actions(), Names({"skill.WalkTo"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, DefendManSetPlay,
+    testing::Values(SetPlayCase{"goal_kick_left", 5, Vector(-6, 2, 0)},
+                    SetPlayCase{"goal_kick_right", 2, Vector(-6, -2, 0)},
+                    SetPlayCase{"corner_kick_left", 6, Vector(-6, -2, 0)},
+                    SetPlayCase{"corner_kick_right", 5, Vector(-6, 2, 0)}),
+    [](const testing::TestParamInfo<SetPlayCase>& info) {
+      return std::string(info.param.mode) + "_Unum" + std::to_string(info.param.unum);
+    });
+
+TEST(DefendManOtherModes, KickInsReportEveryCycleAndStand) {
+  for (const char* mode : {"KickIn_Left", "KickIn_Right", "free_kick_left", "offside_right"}) {
+    DecisionDriver d(3);
+    d.SetPlayMode(mode);
+    for (int i = 0; i < 3; ++i) {
+      testing::internal::CaptureStdout();
+      EXPECT_TRUE(d.Cycle());
+      EXPECT_EQ(testing::internal::GetCapturedStdout(), "There was something wrong with FreeMan_DO!!!\n")
+          << mode;
+      EXPECT_TRUE(d.Calls().empty());
+    }
+  }
+}
+
+}  // namespace

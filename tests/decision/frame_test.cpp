@@ -1,0 +1,292 @@
+// The shared frame: getting up after falls and the continuation of running
+// multi-cycle motions, by role.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "decision/decision.h"
+#include "support/decision_driver.h"
+#include "worldmodel/worldmodel.h"
+
+namespace {
+
+using testsupport::DecisionDriver;
+using Names = std::vector<std::string>;
+
+enum Role { kGoalie, kDefender, kFreeMan };
+
+bool Continue(Role role) {
+  switch (role) {
+    case kGoalie:
+      return decision.ContinueMotion_Goalie();
+    case kDefender:
+      return decision.ContinueMotion_DefendMan();
+    case kFreeMan:
+      return decision.ContinueMotion_FreeMan();
+  }
+  return false;
+}
+
+struct Row {
+  Role role;
+  MOTION_STATE state;
+  KICK_TYPE kick;
+  const char* request;
+  int arg;              // iArg of the request
+  Vector target;        // vTarget of the request
+  bool stop;            // bStop of the request
+  MOTION_STATE done;    // the state once the request reports finished
+  bool clears;          // finishing resets skills and motions
+};
+
+const Vector kAvoid(-2, 3, 0);
+
+const Row kRows[] = {
+    {kDefender, StaticWalk_PERIOD, KICK_NONE, "ACT.StaticWalk", 0, Vector(), false, ACTION_READY, true},
+    {kDefender, STEP_PERIOD, KICK_NONE, "skill.StaticWalk", 2, Vector(), false, ACTION_READY, true},
+    {kDefender, KICK_PERIOD, KICK_NONE, "skill.KickBall", 0, Vector(), false, SQUAT_PERIOD, true},
+    {kDefender, STOP_WALK_PERIOD, KICK_NONE, "skill.WalkStop", 0, Vector(), false, ACTION_READY, false},
+    {kDefender, STOP_MICRO_PERIOD, KICK_NONE, "skill.MicroAdjustForShoot", 0, Vector(), true, ACTION_READY, false},
+    {kDefender, STOP_MICRO_FREEKICK_PERIOD, KICK_NONE, "skill.MicroAdjustForFreeKick", 0, Vector(1.5, 0, 0), true, ACTION_READY, false},
+    {kDefender, AVOID_PERIOD, KICK_NONE, "skill.WalkTo", 0, kAvoid, false, ACTION_READY, false},
+    {kFreeMan, StaticWalk_PERIOD, KICK_NONE, "ACT.StaticWalk", 0, Vector(), false, ACTION_READY, true},
+    {kFreeMan, STEP_PERIOD, KICK_NONE, "skill.StaticWalk", 4, Vector(), false, ACTION_READY, true},
+    {kFreeMan, KICK_PERIOD, KICK, "skill.KickBall", 0, Vector(), false, StaticWalk_PERIOD, true},
+    {kFreeMan, STOP_WALK_PERIOD, KICK_NONE, "skill.WalkStop", 0, Vector(), false, ACTION_READY, false},
+    {kFreeMan, STOP_MICRO_PERIOD, KICK_NONE, "skill.MicroAdjustForShoot", 0, Vector(), true, ACTION_READY, false},
+    {kFreeMan, AVOID_PERIOD, KICK_NONE, "skill.WalkTo", 0, kAvoid, false, ACTION_READY, false},
+    {kGoalie, SQUAT_PERIOD, KICK_NONE, "ACT.StaticWalk", 0, Vector(), false, ACTION_READY, true},
+    {kGoalie, STEP_PERIOD, KICK_NONE, "skill.StaticWalk", 2, Vector(), false, ACTION_READY, true},
+    {kGoalie, KICK_PERIOD, KICK, "skill.KickBall", 0, Vector(), false, SQUAT_PERIOD, true},
+    {kGoalie, STOP_WALK_PERIOD, KICK_NONE, "skill.WalkStop", 0, Vector(), false, ACTION_READY, false},
+    {kGoalie, STOP_MICRO_PERIOD, KICK_NONE, "skill.MicroAdjustForShoot", 0, Vector(), true, ACTION_READY, false},
+    {kGoalie, CATCH_PERIOD, KICK_NONE, "ACT.CatchBall", CATCH_RIGHT, Vector(), false, CLIMB_PERIOD, false},
+};
+
+class Continuation : public testing::TestWithParam<Row> {};
+
+TEST_P(Continuation, RunsTheMotionUntilItReportsDone) {
+  const Row r = GetParam();
+  DecisionDriver d(r.role == kGoalie ? 1 : r.role == kDefender ? 2 : 8);
+  decision.Motion_State = r.state;
+  decision.Kick_Type = r.kick;
+  decision.CatchType = CATCH_RIGHT;
+  decision.Avoid_Team_Point = kAvoid;
+  decision.bActionFinish = true;
+  wm.m_bNeedCheckFall = false;
+  d.FinishOnCall(r.request, 3);
+
+  for (int call = 1; call <= 3; ++call) {
+    testing::internal::CaptureStdout();
+    EXPECT_TRUE(Continue(r.role));
+    testing::internal::GetCapturedStdout();
+    const std::vector<DecisionCall>& calls = d.Calls();
+    ASSERT_FALSE(calls.empty());
+    EXPECT_EQ(calls.front().sName, r.request);
+    EXPECT_EQ(calls.front().iArg, r.arg);
+    EXPECT_EQ(calls.front().vTarget.Vx, r.target.Vx);
+    EXPECT_EQ(calls.front().vTarget.Vy, r.target.Vy);
+    EXPECT_EQ(calls.front().bStop, r.stop);
+    EXPECT_FALSE(calls.front().bClear);
+    EXPECT_EQ(calls.size(), call == 3 && r.clears ? 3u : 1u);
+    EXPECT_EQ(d.State(), call == 3 ? r.done : r.state) << "call " << call;
+    d.Forget();
+  }
+  EXPECT_EQ(decision.Kick_Type, KICK_NONE);
+  if (r.state == CATCH_PERIOD) {
+    EXPECT_TRUE(wm.m_bNeedCheckFall);
+  }
+  if (r.done == ACTION_READY && r.state != STEP_PERIOD && r.state != AVOID_PERIOD) {
+    EXPECT_FALSE(decision.bActionFinish);
+  }
+}
+
+std::string RowName(const testing::TestParamInfo<Row>& info) {
+  static const char* const roles[] = {"Goalie", "DefendMan", "FreeMan"};
+  return std::string(roles[info.param.role]) + "_State" + std::to_string(info.param.state);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, Continuation, testing::ValuesIn(kRows), RowName);
+
+TEST(Continuation, StatesARoleDoesNotContinueAreLeftToItsBehaviour) {
+  const std::pair<Role, MOTION_STATE> rows[] = {
+      {kDefender, SQUAT_PERIOD},     {kDefender, CATCH_PERIOD},   {kDefender, WALK_PERIOD},
+      {kDefender, STOP_MICRO_WALK_PERIOD},
+      {kFreeMan, SQUAT_PERIOD},      {kFreeMan, CATCH_PERIOD},    {kFreeMan, STOP_MICRO_FREEKICK_PERIOD},
+      {kFreeMan, MICRO_PERIOD},
+      {kGoalie, StaticWalk_PERIOD},  {kGoalie, AVOID_PERIOD},     {kGoalie, STOP_MICRO_FREEKICK_PERIOD},
+      {kGoalie, MICRO_WALK_PERIOD},  {kGoalie, ACTION_READY},
+  };
+  DecisionDriver d(2);
+  for (const auto& row : rows) {
+    decision.Motion_State = row.second;
+    EXPECT_FALSE(Continue(row.first)) << row.first << " " << row.second;
+    EXPECT_TRUE(d.Calls().empty());
+    EXPECT_EQ(d.State(), row.second);
+  }
+}
+
+TEST(Continuation, AnUnwantedKickIsDroppedAndTheDispatchRunsInTheSameCycle) {
+  DecisionDriver d(1);
+  d.SetPlayMode("PlayOn");
+  d.SetBall(0, 0);
+  decision.Motion_State = KICK_PERIOD;
+  decision.Kick_Type = KICK_NONE;
+  wm.m_bNeedCheckFall = false;
+  testing::internal::CaptureStdout();
+  d.Cycle();
+  const std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_FALSE(d.Called("skill.KickBall"));
+  EXPECT_TRUE(d.Called("skill.ClearAll"));
+  EXPECT_NE(out.find("CATCH_GOALIE"), std::string::npos);
+  EXPECT_EQ(d.State(), ACTION_READY);
+  EXPECT_TRUE(wm.m_bNeedCheckFall);
+}
+
+TEST(Continuation, ARunningMotionKeepsTheBehaviourOut) {
+  DecisionDriver d(2);
+  d.SetPlayMode("PlayOn");
+  d.SetBall(0, 0);
+  decision.Motion_State = STEP_PERIOD;
+  testing::internal::CaptureStdout();
+  d.Cycle();
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+  EXPECT_EQ(d.Actions(), Names({"skill.StaticWalk"}));
+}
+
+// ---- falls ----
+
+TEST(FieldPlayerFall, AFallDuringAKickGetsUpInstead) {
+  DecisionDriver d(4);
+  d.SetPlayMode("PlayOn");
+  d.SetBall(-2, 0);
+  decision.Motion_State = KICK_PERIOD;
+  wm.m_GYRIsLeftfall = true;
+  d.FinishOnCall("skill.Climb", 3);
+
+  d.Cycle();
+  EXPECT_EQ(d.Actions(), Names({"skill.Climb"}));
+  EXPECT_TRUE(d.Called("skill.ClearAll"));
+  EXPECT_EQ(d.State(), CLIMB_PERIOD);
+
+  // Up again but the get-up not finished: it goes on, without a new reset.
+  wm.m_GYRIsLeftfall = false;
+  d.Cycle();
+  EXPECT_EQ(d.Calls().size(), 1u);
+  EXPECT_EQ(d.Actions(), Names({"skill.Climb"}));
+  EXPECT_EQ(d.State(), CLIMB_PERIOD);
+
+  d.Cycle();
+  EXPECT_EQ(d.Actions(), Names({"skill.Climb"}));
+  EXPECT_TRUE(d.Called("ACT.ClearAll"));
+  EXPECT_EQ(d.State(), ACTION_READY);
+  EXPECT_TRUE(decision.bActionFinish);
+
+  // The next fall resets skills and motions again on its first cycle.
+  wm.m_cIsGrovel = true;
+  d.Cycle();
+  EXPECT_TRUE(d.Called("skill.ClearAll"));
+  EXPECT_EQ(d.Actions(), Names({"skill.Climb"}));
+}
+
+TEST(FieldPlayerFall, TheFreeMansGetUpLeavesNoStepFinished) {
+  DecisionDriver d(9);
+  d.Answer("skill.Climb", true);
+  decision.FieldPlayer_Climb(false);
+  EXPECT_EQ(d.State(), ACTION_READY);
+  EXPECT_FALSE(decision.bActionFinish);
+}
+
+struct GoalieFallCase {
+  bool needCheck;
+  bool fallen;
+  bool mustFallDown;
+  MOTION_STATE state;
+  bool climbs;
+};
+
+TEST(GoalieFall, GetsUpOnlyWhileFallsAreMonitored) {
+  const GoalieFallCase cases[] = {
+      {false, true, false, ACTION_READY, false}, {false, false, true, ACTION_READY, false},
+      {false, false, false, CLIMB_PERIOD, false}, {true, true, false, ACTION_READY, true},
+      {true, false, true, ACTION_READY, true},    {true, false, false, CLIMB_PERIOD, true},
+      {true, false, false, ACTION_READY, false},
+  };
+  DecisionDriver d(1);
+  d.SetPlayMode("KickIn_Left");
+  d.SetPose(-10.4, 0);
+  d.SetBall(-5, 3);
+  for (const GoalieFallCase& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.needCheck << c.fallen << c.mustFallDown << c.state);
+    wm.m_bNeedCheckFall = c.needCheck;
+    wm.m_cIsCouch = c.fallen;
+    wm.MustFallDown = c.mustFallDown;
+    decision.Motion_State = c.state;
+    testing::internal::CaptureStdout();
+    d.Cycle();
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(d.Called("ACT.StandUp"), c.climbs);
+    EXPECT_EQ(out.find("倒下 爬起\n") != std::string::npos, c.climbs);
+    // Otherwise the goalie goes on placing itself on its defend point.
+    if (c.state == ACTION_READY) {
+      EXPECT_NE(d.Called("skill.MicroAdjust"), c.climbs);
+    }
+  }
+}
+
+TEST(GoalieFall, HandsFirstThenStandUp) {
+  DecisionDriver d(1);
+  d.SetPlayMode("PlayOn");
+  d.SetBall(0, 0);
+  decision.CatchType = CATCH_LEFT;
+  wm.m_cIsCouch = true;
+  d.FinishOnCall("ACT.handact", 2);
+  d.Answer("ACT.StandUp", true);  // reports standing from the start
+
+  // Only the first fall of the run resets skills and motions at its start.
+  d.Cycle();
+  EXPECT_EQ(d.Actions(), Names({"ACT.handact", "ACT.StandUp"}));
+  EXPECT_TRUE(d.Called("skill.ClearAll"));
+  EXPECT_EQ(d.State(), CLIMB_PERIOD);
+  d.Cycle();  // hands done: the StandUp of this cycle finishes
+  EXPECT_EQ(d.Actions(), Names({"ACT.handact", "ACT.StandUp"}));
+  EXPECT_EQ(d.State(), ACTION_READY);
+  EXPECT_EQ(decision.CatchType, CATCH_NONE);
+  EXPECT_TRUE(decision.bActionFinish);
+
+  // Second fall: no reset at its start; a dive request starts over with the hands.
+  d.FinishOnCall("ACT.handact", 1);
+  d.Answer("ACT.StandUp", false);
+  d.Cycle();
+  EXPECT_EQ(d.Calls().size(), 2u);
+  d.Cycle();
+  EXPECT_EQ(d.Actions(), Names({"ACT.StandUp"}));
+  wm.MustFallDown = true;
+  d.Cycle();
+  EXPECT_EQ(d.Actions(), Names({"ACT.handact", "ACT.StandUp"}));
+  EXPECT_FALSE(wm.MustFallDown);
+}
+
+class NoGetUpDuringAGoal : public testing::TestWithParam<int> {};
+
+TEST_P(NoGetUpDuringAGoal, TheFallenPlayerIsBeamedInstead) {
+  DecisionDriver d(GetParam());
+  d.SetPlayMode("Goal_Left");
+  wm.m_FRPIsRightfall = true;
+  wm.MustFallDown = true;
+  decision.Motion_State = CLIMB_PERIOD;
+  d.Answer("ACT.StaticWalk", true);
+  int beams = 0;
+  for (int i = 0; i < 8; ++i) {
+    d.Cycle();
+    EXPECT_FALSE(d.Called("skill.Climb"));
+    EXPECT_FALSE(d.Called("ACT.StandUp"));
+    beams += static_cast<int>(d.Beams().size());
+  }
+  EXPECT_EQ(beams, 5);
+}
+
+INSTANTIATE_TEST_SUITE_P(Roles, NoGetUpDuringAGoal, testing::Values(1, 3));
+
+}  // namespace
