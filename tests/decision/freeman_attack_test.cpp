@@ -31,6 +31,9 @@ struct Scene {
     d.SetPose(0, 0);
     wm.vGoalPos = Vector(10.5, 0, 0);
     wm.m_bNeedCheckFall = false;
+    // The real resets print their own traces; keep them out of the output.
+    d.Answer("skill.ClearAll", true);
+    d.Answer("ACT.ClearAll", true);
   }
   // Calls one behaviour once, returning what it printed.
   template <typename F>

@@ -21,6 +21,13 @@ void ExpectAt(const Vector& v, double x, double y, double z) {
   EXPECT_NEAR(v.Vz, z, 1e-9);
 }
 
+// One cycle, returning what it printed.
+std::string CycleOut(DecisionDriver& d) {
+  testing::internal::CaptureStdout();
+  d.Cycle();
+  return testing::internal::GetCapturedStdout();
+}
+
 TEST(KickOffTaker, WalkToPointBeyondTheBall) {
   DecisionDriver d(8);
   d.SetPose(-1, 0);
@@ -36,8 +43,7 @@ TEST(KickOffTaker, WalksThroughTheBallAndKicksPastTheLine) {
   d.SetPlayMode("KickOff_Left");
   d.SetBall(0, 0);
   d.SetPose(-1, 0);
-  testing::internal::CaptureStdout();
-  d.Cycle();
+  EXPECT_EQ(CycleOut(d), "    skill.WalkTo\n");
   EXPECT_EQ(d.Actions(), Names({"skill.WalkTo"}));
   const Vector kickOffPos = d.First("skill.WalkTo").vTarget;
   EXPECT_NEAR(kickOffPos.Vx, 2, 2e-3);
@@ -46,34 +52,28 @@ TEST(KickOffTaker, WalksThroughTheBallAndKicksPastTheLine) {
   // Past the line the point stays where it was, wherever the ball goes.
   d.SetBall(0.5, 0.3);
   d.SetPose(0.1, 0);
-  d.Cycle();
+  EXPECT_EQ(CycleOut(d), "    skill.WalkTo\n");
   EXPECT_EQ(d.Actions(), Names({"skill.WalkTo"}));
   EXPECT_EQ(d.First("skill.WalkTo").vTarget.Vx, kickOffPos.Vx);
   EXPECT_EQ(d.First("skill.WalkTo").vTarget.Vy, kickOffPos.Vy);
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "    skill.WalkTo\n    skill.WalkTo\n");
 
   // At x = 0.15 the kick starts.
   d.SetPose(0.15, 0);
-  testing::internal::CaptureStdout();
-  d.Cycle();
+  EXPECT_EQ(CycleOut(d), "    skill.WalkTo\n    skill.MicroAdjustForShoot\n     ACT.KickLeft\n");
   EXPECT_EQ(d.Actions(), Names({"skill.WalkTo", "skill.MicroAdjustForShoot", "ACT.KickLeft"}));
   const DecisionCall shot = d.First("skill.MicroAdjustForShoot");
   EXPECT_EQ(shot.vTarget.Vx, 10.5);
   EXPECT_EQ(shot.vTarget.Vy, -1.37);
   EXPECT_FALSE(shot.bStop);
   EXPECT_FALSE(shot.bClear);
-  EXPECT_EQ(testing::internal::GetCapturedStdout(),
-            "    skill.WalkTo\n    skill.MicroAdjustForShoot\n     ACT.KickLeft\n");
 
   // The kick reports done: one more approach call.
   d.Answer("ACT.KickLeft", true);
-  testing::internal::CaptureStdout();
-  d.Cycle();
-  EXPECT_EQ(d.Actions(), Names({"skill.WalkTo", "skill.MicroAdjustForShoot", "ACT.KickLeft",
-                                "skill.MicroAdjustForShoot"}));
-  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+  EXPECT_EQ(CycleOut(d),
             "    skill.WalkTo\n    skill.MicroAdjustForShoot\n     ACT.KickLeft\n"
             "skill.MicroAdjustForShoot\n");
+  EXPECT_EQ(d.Actions(), Names({"skill.WalkTo", "skill.MicroAdjustForShoot", "ACT.KickLeft",
+                                "skill.MicroAdjustForShoot"}));
 }
 
 TEST(KickOffTaker, StandingOnTheBallDoesNothing) {
@@ -116,9 +116,7 @@ TEST_P(KickOffSupport, OneSecondOfMarkingTimeIntoPlay) {
   int held = 0;
   bool estimated = false;
   for (int i = 0; i < 60 && !estimated; ++i) {
-    testing::internal::CaptureStdout();
-    d.Cycle();
-    const std::string out = testing::internal::GetCapturedStdout();
+    const std::string out = CycleOut(d);
     estimated = out.find("最近的队友") != std::string::npos;
     if (!estimated && d.Actions() == Names({"ACT.StaticWalk"})) ++held;
   }
@@ -132,7 +130,10 @@ TEST_P(KickOffSupport, OneSecondOfMarkingTimeIntoPlay) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Uniforms, KickOffSupport, testing::ValuesIn(kHold));
+INSTANTIATE_TEST_SUITE_P(Uniforms, KickOffSupport, testing::ValuesIn(kHold),
+                         [](const testing::TestParamInfo<HoldRow>& i) {
+                           return "Unum" + std::to_string(i.param.unum);
+                         });
 
 TEST(KickOffOpp, EveryFreeManMarksTime) {
   for (int unum = 7; unum <= 11; ++unum) {

@@ -84,23 +84,29 @@ TEST_P(KickOffFormation, FirstAndLaterBeforeKickOffOfTheRun) {
   const bool isLeft = std::get<1>(GetParam());
   DecisionDriver d(r.unum, isLeft);
   d.SetBall(0, 0);
-  testing::internal::CaptureStdout();
   RunBeforeKickOff(d, r.stage1, isLeft ? r.leftFirst : r.rightFirst);
 
   // A cycle of play re-arms the preparation; the next one ends elsewhere.
   d.SetPlayMode("PlayOn");
+  testing::internal::CaptureStdout();
   d.Cycle();
+  testing::internal::GetCapturedStdout();
   RunBeforeKickOff(d, r.stage1, isLeft ? r.leftLater : r.rightLater);
 
   // And so does every later one.
   d.SetPlayMode("PlayOn");
+  testing::internal::CaptureStdout();
   d.Cycle();
-  RunBeforeKickOff(d, r.stage1, isLeft ? r.leftLater : r.rightLater);
   testing::internal::GetCapturedStdout();
+  RunBeforeKickOff(d, r.stage1, isLeft ? r.leftLater : r.rightLater);
 }
 
-INSTANTIATE_TEST_SUITE_P(Uniforms, KickOffFormation,
-                         testing::Combine(testing::ValuesIn(kKickOff), testing::Bool()));
+INSTANTIATE_TEST_SUITE_P(
+    Uniforms, KickOffFormation, testing::Combine(testing::ValuesIn(kKickOff), testing::Bool()),
+    [](const testing::TestParamInfo<KickOffFormation::ParamType>& i) {
+      return "Unum" + std::to_string(std::get<0>(i.param).unum) +
+             (std::get<1>(i.param) ? "Left" : "Right");
+    });
 
 TEST(KickOffFormation, KickOffsRearmThePreparation) {
   DecisionDriver d(10);
@@ -169,7 +175,11 @@ TEST_P(GoalFormation, StandThenTwoBeamStages) {
   EXPECT_EQ(d.State(), ACTION_READY);
 }
 
-INSTANTIATE_TEST_SUITE_P(Uniforms, GoalFormation,
-                         testing::Combine(testing::ValuesIn(kGoal), testing::Bool()));
+INSTANTIATE_TEST_SUITE_P(
+    Uniforms, GoalFormation, testing::Combine(testing::ValuesIn(kGoal), testing::Bool()),
+    [](const testing::TestParamInfo<GoalFormation::ParamType>& i) {
+      return "Unum" + std::to_string(std::get<0>(i.param).unum) +
+             (std::get<1>(i.param) ? "Us" : "Opp");
+    });
 
 }  // namespace

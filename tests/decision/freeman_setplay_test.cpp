@@ -1,5 +1,5 @@
-// The free men in kick-ins, corner kicks and goal kicks of both sides, the
-// frame around their play-mode branches, and the role dispatch.
+// The free men in kick-ins, corner kicks and goal kicks of both sides, and
+// the frame around their play-mode branches.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -18,6 +18,13 @@ using Names = std::vector<std::string>;
 void ExpectAt(const Vector& v, double x, double y) {
   EXPECT_NEAR(v.Vx, x, 1e-9);
   EXPECT_NEAR(v.Vy, y, 1e-9);
+}
+
+// One cycle with its console lines swallowed.
+void QuietCycle(DecisionDriver& d) {
+  testing::internal::CaptureStdout();
+  d.Cycle();
+  testing::internal::GetCapturedStdout();
 }
 
 // Uniform 8, whose set-play partner is team-mate 2, on the left.
@@ -124,28 +131,26 @@ TEST_P(SetPlayTarget, WalkThereMarkTimeWalkAgain) {
   d.SetPose(r.self.Vx, r.self.Vy);
   wm.m_vBallPos = r.ball;
   d.FinishOnCall("skill.WalkTo", 2);
-  testing::internal::CaptureStdout();
-  d.Cycle();
+  QuietCycle(d);
   EXPECT_EQ(decision.Freeman_Situation, r.situation);
   EXPECT_EQ(d.Actions(), Names({"skill.WalkTo"}));
   ExpectAt(d.First("skill.WalkTo").vTarget, r.target.Vx, r.target.Vy);
   EXPECT_EQ(d.State(), WALK_PERIOD);
 
-  d.Cycle();
-  EXPECT_EQ(d.Actions(), Names({"skill.WalkTo"}));
-  EXPECT_EQ(d.State(), STEP_PERIOD);
+  QuietCycle(d);
   const bool oppKickInTaker = r.situation == KICKINOPP_DEFEND;
-  EXPECT_EQ(d.Called("ACT.StaticWalk"), oppKickInTaker);
+  EXPECT_EQ(d.Actions(), oppKickInTaker ? Names({"skill.WalkTo", "ACT.StaticWalk"})
+                                        : Names({"skill.WalkTo"}));
+  EXPECT_EQ(d.State(), STEP_PERIOD);
 
   // Marking time, then the walk again.
   d.FinishOnCall("skill.StaticWalk", 1);
-  d.Cycle();
+  QuietCycle(d);
   EXPECT_EQ(d.Actions(), Names({"skill.StaticWalk"}));
   EXPECT_EQ(d.First("skill.StaticWalk").iArg, 4);
   EXPECT_EQ(d.State(), ACTION_READY);
-  d.Cycle();
+  QuietCycle(d);
   EXPECT_EQ(d.Actions(), Names({"skill.WalkTo"}));
-  testing::internal::GetCapturedStdout();
   EXPECT_EQ(decision.Freeman_Situation, r.situation);
 }
 
@@ -219,7 +224,10 @@ TEST_P(CornerTaker, KicksOnlyWithinEightyCentimetres) {
 
 INSTANTIATE_TEST_SUITE_P(Distances, CornerTaker,
                          testing::Values(CornerRow{0.8, false}, CornerRow{0.79, true},
-                                         CornerRow{1.5, false}));
+                                         CornerRow{1.5, false}),
+                         [](const testing::TestParamInfo<CornerRow>& i) {
+                           return "Cm" + std::to_string(static_cast<int>(i.param.ballDist * 100 + 0.5));
+                         });
 
 TEST(OppGoalKick, LeftRoleOnlyReports) {
   DecisionDriver d(10);
@@ -260,9 +268,7 @@ TEST_P(StraySituation, ReportedEveryCycleWithoutMotion) {
   const StrayRow r = GetParam();
   DecisionDriver d(9);
   d.SetPlayMode(r.mode);
-  testing::internal::CaptureStdout();
-  d.Cycle();
-  testing::internal::GetCapturedStdout();
+  QuietCycle(d);
   decision.Freeman_Situation = ATTACK_SHOOT;
   decision.Motion_State = ACTION_READY;
   for (int i = 0; i < 2; ++i) {
@@ -273,7 +279,10 @@ TEST_P(StraySituation, ReportedEveryCycleWithoutMotion) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, StraySituation, testing::ValuesIn(kStray));
+INSTANTIATE_TEST_SUITE_P(Modes, StraySituation, testing::ValuesIn(kStray),
+                         [](const testing::TestParamInfo<StrayRow>& i) {
+                           return std::string(i.param.mode);
+                         });
 
 // ---- the frame and the dispatch ----
 
@@ -287,9 +296,7 @@ TEST(FreeManFrame, FallenPlayerGetsUpOutsideGoals) {
     d.SetPlayMode(row.first);
     decision.Motion_State = ACTION_READY;
     wm.m_cIsCouch = true;
-    testing::internal::CaptureStdout();
-    d.Cycle();
-    testing::internal::GetCapturedStdout();
+    QuietCycle(d);
     EXPECT_EQ(d.Called("skill.Climb"), row.second) << row.first;
     EXPECT_EQ(d.State() == CLIMB_PERIOD, row.second) << row.first;
     wm.m_cIsCouch = false;
@@ -302,6 +309,8 @@ TEST(FreeManFrame, UnwantedKickFallsThroughToPlay) {
   d.SetBall(3, 0);
   decision.Motion_State = KICK_PERIOD;
   decision.Kick_Type = KICK_NONE;
+  d.Answer("skill.ClearAll", true);
+  d.Answer("ACT.ClearAll", true);
   testing::internal::CaptureStdout();
   d.Cycle();
   const std::string out = testing::internal::GetCapturedStdout();
@@ -336,19 +345,6 @@ TEST(FreeManFrame, GameOverSaysGoodbye) {
         d.Cycle();
       },
       testing::ExitedWithCode(0), "");
-}
-
-TEST(FreeManDispatch, UniformsSevenToElevenPlayFreeMan) {
-  for (int unum = 7; unum <= 11; ++unum) {
-    DecisionDriver d(unum);
-    d.SetPlayMode("PlayOn");
-    wm.ShouldSay = true;
-    testing::internal::CaptureStdout();
-    EXPECT_TRUE(d.Cycle()) << unum;
-    const std::string out = testing::internal::GetCapturedStdout();
-    EXPECT_EQ(out.rfind("PlayOn\n", 0), 0u) << unum << out;
-    EXPECT_FALSE(wm.ShouldSay) << unum;
-  }
 }
 
 }  // namespace

@@ -148,7 +148,10 @@ TEST_P(SituationChange, StopsTheMotionInProgress) {
   EXPECT_TRUE(d.Calls().empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, SituationChange, testing::ValuesIn(kStops));
+INSTANTIATE_TEST_SUITE_P(Table, SituationChange, testing::ValuesIn(kStops),
+                         [](const testing::TestParamInfo<StopRow>& i) {
+                           return "State" + std::to_string(i.param.before);
+                         });
 
 // Through the whole cycle: the new situation's behaviour starts afresh in
 // the same cycle, without a walk stop.
