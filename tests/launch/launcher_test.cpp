@@ -80,7 +80,12 @@ TEST(Launcher, StartsElevenPlayersAndKillsExactlyThose) {
   std::vector<pid_t> pids;
   for (int unum = 1; unum <= 11; ++unum) {
     const std::string base = team + "/player" + std::to_string(unum);
-    EXPECT_NE(ReadWholeFile(base + ".log").find("connecting to TCP 127.0.0.1:" + port), std::string::npos) << unum;
+    // The console is block-buffered into the log: the first line shows once
+    // the player has written a block.
+    const std::string opening = "connecting to TCP 127.0.0.1:" + port;
+    for (int i = 0; i < 200 && ReadWholeFile(base + ".log").find(opening) == std::string::npos; ++i)
+      ::usleep(50000);
+    EXPECT_NE(ReadWholeFile(base + ".log").find(opening), std::string::npos) << unum;
     std::ifstream in(base + ".pid");
     long pid = 0, start = 0;
     ASSERT_TRUE(in >> pid >> start) << unum;
