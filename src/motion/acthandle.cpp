@@ -51,8 +51,13 @@ bool ActHandle::AdjustHJ(int iID, double dNewAng, double dSpeed, double dAccurat
 
 std::string ActHandle::DealWithDouble(double dValue) {
   // "+ 0.0" writes a rounded negative zero as "0".
+  const double dRounded = wm.Round(dValue, 2) + 0.0;
+  // A damaged joint angle (a number of hundreds of digits reads as inf, or
+  // NaN) gives a velocity the server cannot read, and it would drop the whole
+  // command: such a velocity is written as a stop.
+  if (!std::isfinite(dRounded)) return "0";
   std::ostringstream out;
-  out << wm.Round(dValue, 2) + 0.0;
+  out << dRounded;
   return out.str();
 }
 

@@ -9,6 +9,8 @@
 #include "worldmodel/worldmodel.h"
 
 bool ActHandle::Beam(Vector vPos) {
+  // The server cannot read "inf" or "nan": such a beam is not sent at all.
+  if (!std::isfinite(vPos.Vx) || !std::isfinite(vPos.Vy) || !std::isfinite(vPos.Vz)) return false;
   std::ostringstream msg;
   msg << "(beam " << vPos.Vx << " " << vPos.Vy << " " << vPos.Vz << ")";
   return connection.SendMsg(msg.str());

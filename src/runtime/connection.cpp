@@ -31,6 +31,12 @@ void Connection::CloseConnection() {
   socket_fd = -1;
 }
 
+void Connection::AttachSocket(int fd) {
+  CloseConnection();
+  socket_fd = fd;
+  bClosedByPeer = false;
+}
+
 bool Connection::Connect() {
   CloseConnection();
   bClosedByPeer = false;

@@ -39,6 +39,9 @@ class Connection {
   // True once a read has found the end of the stream: the server has gone.
   bool IsClosedByPeer() const { return bClosedByPeer; }
 
+  // Adopts an already connected socket (the old one, if any, is closed):
+  // lets the fuzz harnesses feed the frame reader through a local socket pair.
+  void AttachSocket(int fd);
   int GetSocket() const { return socket_fd; }
 
  private:
