@@ -18,6 +18,11 @@ bool Decision::Do() {
     std::cout << "wm.ShouldSay" << wm.GenerateSayInfomation() << '\n';
     return bResult;
   }
+  if (iUnum >= 7 && iUnum <= 11) {
+    const bool bResult = FreeMan_DO();
+    wm.ShouldSay = false;
+    return bResult;
+  }
   if (iUnum >= 2 && iUnum <= 6) {
     const bool bResult = DefendMan_DO();
     wm.ShouldSay = false;
