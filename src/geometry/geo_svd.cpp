@@ -5,6 +5,10 @@
 #include <cmath>
 #include <vector>
 
+#if defined(__SSE__)
+#include <xmmintrin.h>
+#endif
+
 #include "geometry/geo.h"
 
 namespace {
@@ -35,21 +39,82 @@ bool Negligible(float x, float anorm) {
   return sum == anorm;
 }
 
+// Element (r, c) of a one-based array given by row pointers.
+struct Rows {
+  float** p;
+  float& operator()(int r, int c) const { return p[r][c]; }
+};
+
+// Element (r, c) of a one-based array stored column after column, S per
+// column: a column's elements lie side by side, so the column operations
+// below work on four rows at a time.
+template <int S>
+struct Packed {
+  float* p;
+  float& operator()(int r, int c) const { return p[c * S + r]; }
+  float* Column(int c) const { return p + c * S; }
+};
+
+// Column j += f * column i over rows from..to.
+template <class Mat>
+void AddColumn(Mat a, int from, int to, int j, int i, float f) {
+  for (int k = from; k <= to; ++k) a(k, j) += f * a(k, i);
+}
+
 // Plane rotation of columns i and j over rows 1..rows of a one-based array:
 // (col_i, col_j) <- (col_i c + col_j s, col_j c - col_i s).
-void RotateColumns(float** a, int rows, int i, int j, float c, float s) {
+template <class Mat>
+void RotateColumns(Mat a, int rows, int i, int j, float c, float s) {
   for (int r = 1; r <= rows; ++r) {
-    const float y = a[r][i];
-    const float z = a[r][j];
-    a[r][i] = y * c + z * s;
-    a[r][j] = z * c - y * s;
+    const float y = a(r, i);
+    const float z = a(r, j);
+    a(r, i) = y * c + z * s;
+    a(r, j) = z * c - y * s;
   }
 }
+
+#if defined(__SSE__)
+// The same on packed columns, four rows per step: every element gets the
+// same products and sums as above.
+template <int S>
+void AddColumn(Packed<S> a, int from, int to, int j, int i, float f) {
+  float* const cj = a.Column(j);
+  const float* const ci = a.Column(i);
+  const __m128 vf = _mm_set1_ps(f);
+  int k = from;
+  for (; k + 3 <= to; k += 4) {
+    _mm_storeu_ps(cj + k, _mm_add_ps(_mm_loadu_ps(cj + k), _mm_mul_ps(vf, _mm_loadu_ps(ci + k))));
+  }
+  for (; k <= to; ++k) cj[k] += f * ci[k];
+}
+
+template <int S>
+void RotateColumns(Packed<S> a, int rows, int i, int j, float c, float s) {
+  float* const ci = a.Column(i);
+  float* const cj = a.Column(j);
+  const __m128 vc = _mm_set1_ps(c);
+  const __m128 vs = _mm_set1_ps(s);
+  int r = 1;
+  for (; r + 3 <= rows; r += 4) {
+    const __m128 y = _mm_loadu_ps(ci + r);
+    const __m128 z = _mm_loadu_ps(cj + r);
+    _mm_storeu_ps(ci + r, _mm_add_ps(_mm_mul_ps(y, vc), _mm_mul_ps(z, vs)));
+    _mm_storeu_ps(cj + r, _mm_sub_ps(_mm_mul_ps(z, vc), _mm_mul_ps(y, vs)));
+  }
+  for (; r <= rows; ++r) {
+    const float y = ci[r];
+    const float z = cj[r];
+    ci[r] = y * c + z * s;
+    cj[r] = z * c - y * s;
+  }
+}
+#endif
 
 // Householder reduction of a to upper bidiagonal form: diagonal in w,
 // superdiagonal in e[2..n] (e[1] is 0). The reflection vectors stay in a.
 // Returns the norm estimate max(|w[i]| + |e[i]|).
-float Bidiagonalise(float** a, int m, int n, float* w, float* e) {
+template <class Mat>
+float Bidiagonalise(Mat a, int m, int n, float* w, float* e) {
   float g = 0.0f, scale = 0.0f, anorm = 0.0f;
   for (int i = 1; i <= n; ++i) {
     const int l = i + 1;
@@ -59,23 +124,23 @@ float Bidiagonalise(float** a, int m, int n, float* w, float* e) {
     g = scale = 0.0f;
     float s = 0.0f;
     if (i <= m) {
-      for (int k = i; k <= m; ++k) scale += std::fabs(a[k][i]);
+      for (int k = i; k <= m; ++k) scale += std::fabs(a(k, i));
       if (scale != 0.0f) {
         for (int k = i; k <= m; ++k) {
-          a[k][i] /= scale;
-          s += a[k][i] * a[k][i];
+          a(k, i) /= scale;
+          s += a(k, i) * a(k, i);
         }
-        const float f = a[i][i];
+        const float f = a(i, i);
         g = -SIGN(std::sqrt(s), f);
         const float h = f * g - s;
-        a[i][i] = f - g;
+        a(i, i) = f - g;
         for (int j = l; j <= n; ++j) {
           float dot = 0.0f;
-          for (int k = i; k <= m; ++k) dot += a[k][i] * a[k][j];
+          for (int k = i; k <= m; ++k) dot += a(k, i) * a(k, j);
           const float factor = dot / h;
-          for (int k = i; k <= m; ++k) a[k][j] += factor * a[k][i];
+          AddColumn(a, i, m, j, i, factor);
         }
-        for (int k = i; k <= m; ++k) a[k][i] *= scale;
+        for (int k = i; k <= m; ++k) a(k, i) *= scale;
       }
     }
     w[i] = scale * g;
@@ -83,23 +148,23 @@ float Bidiagonalise(float** a, int m, int n, float* w, float* e) {
     // Right reflection: clears row i right of the superdiagonal.
     g = s = scale = 0.0f;
     if (i <= m && i != n) {
-      for (int k = l; k <= n; ++k) scale += std::fabs(a[i][k]);
+      for (int k = l; k <= n; ++k) scale += std::fabs(a(i, k));
       if (scale != 0.0f) {
         for (int k = l; k <= n; ++k) {
-          a[i][k] /= scale;
-          s += a[i][k] * a[i][k];
+          a(i, k) /= scale;
+          s += a(i, k) * a(i, k);
         }
-        const float f = a[i][l];
+        const float f = a(i, l);
         g = -SIGN(std::sqrt(s), f);
         const float h = f * g - s;
-        a[i][l] = f - g;
-        for (int k = l; k <= n; ++k) e[k] = a[i][k] / h;
+        a(i, l) = f - g;
+        for (int k = l; k <= n; ++k) e[k] = a(i, k) / h;
         for (int j = l; j <= m; ++j) {
           float dot = 0.0f;
-          for (int k = l; k <= n; ++k) dot += a[j][k] * a[i][k];
-          for (int k = l; k <= n; ++k) a[j][k] += dot * e[k];
+          for (int k = l; k <= n; ++k) dot += a(j, k) * a(i, k);
+          for (int k = l; k <= n; ++k) a(j, k) += dot * e[k];
         }
-        for (int k = l; k <= n; ++k) a[i][k] *= scale;
+        for (int k = l; k <= n; ++k) a(i, k) *= scale;
       }
     }
     const float size = std::fabs(w[i]) + std::fabs(e[i]);
@@ -109,53 +174,56 @@ float Bidiagonalise(float** a, int m, int n, float* w, float* e) {
 }
 
 // Builds V from the right reflections stored in the rows of a.
-void AccumulateRight(float** a, int n, const float* e, float** v) {
+template <class Mat>
+void AccumulateRight(Mat a, int n, const float* e, Mat v) {
   float g = 0.0f;  // scaled length of the reflection of row i (e[i + 1])
   int l = n + 1;
   for (int i = n; i >= 1; --i) {
     if (i < n) {
       if (g != 0.0f) {
-        // Double division avoids an underflow in a[i][j] / (a[i][l] * g).
-        for (int j = l; j <= n; ++j) v[j][i] = (a[i][j] / a[i][l]) / g;
+        // Double division avoids an underflow in a(i, j) / (a(i, l) * g).
+        for (int j = l; j <= n; ++j) v(j, i) = (a(i, j) / a(i, l)) / g;
         for (int j = l; j <= n; ++j) {
           float dot = 0.0f;
-          for (int k = l; k <= n; ++k) dot += a[i][k] * v[k][j];
-          for (int k = l; k <= n; ++k) v[k][j] += dot * v[k][i];
+          for (int k = l; k <= n; ++k) dot += a(i, k) * v(k, j);
+          AddColumn(v, l, n, j, i, dot);
         }
       }
-      for (int j = l; j <= n; ++j) v[i][j] = v[j][i] = 0.0f;
+      for (int j = l; j <= n; ++j) v(i, j) = v(j, i) = 0.0f;
     }
-    v[i][i] = 1.0f;
+    v(i, i) = 1.0f;
     g = e[i];
     l = i;
   }
 }
 
 // Turns a into U from the left reflections stored in its columns.
-void AccumulateLeft(float** a, int m, int n, const float* w) {
+template <class Mat>
+void AccumulateLeft(Mat a, int m, int n, const float* w) {
   for (int i = (m < n ? m : n); i >= 1; --i) {
     const int l = i + 1;
     float g = w[i];
-    for (int j = l; j <= n; ++j) a[i][j] = 0.0f;
+    for (int j = l; j <= n; ++j) a(i, j) = 0.0f;
     if (g != 0.0f) {
       g = 1.0f / g;
       for (int j = l; j <= n; ++j) {
         float dot = 0.0f;
-        for (int k = l; k <= m; ++k) dot += a[k][i] * a[k][j];
-        const float f = (dot / a[i][i]) * g;
-        for (int k = i; k <= m; ++k) a[k][j] += f * a[k][i];
+        for (int k = l; k <= m; ++k) dot += a(k, i) * a(k, j);
+        const float f = (dot / a(i, i)) * g;
+        AddColumn(a, i, m, j, i, f);
       }
-      for (int j = i; j <= m; ++j) a[j][i] *= g;
+      for (int j = i; j <= m; ++j) a(j, i) *= g;
     } else {
-      for (int j = i; j <= m; ++j) a[j][i] = 0.0f;
+      for (int j = i; j <= m; ++j) a(j, i) = 0.0f;
     }
-    a[i][i] += 1.0f;
+    a(i, i) += 1.0f;
   }
 }
 
 // Zeroes e[l] by rotations from the left once w[l - 1] is negligible, so the
 // block l..k splits off from the rows above.
-void CancelSuperdiagonal(float** a, int m, int l, int k, float* w, float* e, float anorm) {
+template <class Mat>
+void CancelSuperdiagonal(Mat a, int m, int l, int k, float* w, float* e, float anorm) {
   const int nm = l - 1;
   float c = 0.0f, s = 1.0f;
   for (int i = l; i <= k; ++i) {
@@ -174,7 +242,8 @@ void CancelSuperdiagonal(float** a, int m, int l, int k, float* w, float* e, flo
 
 // One implicit-shift QR sweep over the unreduced block l..k, the shift taken
 // from the trailing 2x2 minor.
-void QrSweep(float** a, int m, int n, int l, int k, float* w, float* e, float** v) {
+template <class Mat>
+void QrSweep(Mat a, int m, int n, int l, int k, float* w, float* e, Mat v) {
   float x = w[l];
   const int nm = k - 1;
   float y = w[nm];
@@ -217,9 +286,8 @@ void QrSweep(float** a, int m, int n, int l, int k, float* w, float* e, float** 
   w[k] = x;
 }
 
-}  // namespace
-
-bool svdcmp(float** a, int m, int n, float* w, float** v) {
+template <class Mat>
+bool SvdCore(Mat a, int m, int n, float* w, Mat v) {
   // Superdiagonal, one-based; on the stack for the small systems of the
   // leg kinematics.
   float small[kSmall + 1] = {};
@@ -253,7 +321,7 @@ bool svdcmp(float** a, int m, int n, float* w, float** v) {
         // Converged: make the singular value non-negative.
         if (w[k] < 0.0f) {
           w[k] = -w[k];
-          for (int j = 1; j <= n; ++j) v[j][k] = -v[j][k];
+          for (int j = 1; j <= n; ++j) v(j, k) = -v(j, k);
         }
         break;
       }
@@ -264,7 +332,8 @@ bool svdcmp(float** a, int m, int n, float* w, float** v) {
   return true;
 }
 
-void svdksb(float** u, float* w, float** v, int m, int n, float* b, float* x) {
+template <class Mat>
+void BackSubstitute(Mat u, float* w, Mat v, int m, int n, float* b, float* x) {
   float small[kSmall + 1] = {};
   std::vector<float> large;
   float* tmp = small;
@@ -275,29 +344,28 @@ void svdksb(float** u, float* w, float** v, int m, int n, float* b, float* x) {
   for (int j = 1; j <= n; ++j) {
     float s = 0.0f;
     if (w[j] != 0.0f) {
-      for (int i = 1; i <= m; ++i) s += u[i][j] * b[i];
+      for (int i = 1; i <= m; ++i) s += u(i, j) * b[i];
       s /= w[j];
     }
     tmp[j] = s;
   }
   for (int j = 1; j <= n; ++j) {
     float s = 0.0f;
-    for (int jj = 1; jj <= n; ++jj) s += v[j][jj] * tmp[jj];
+    for (int jj = 1; jj <= n; ++jj) s += v(j, jj) * tmp[jj];
     x[j] = s;
   }
 }
 
-namespace {
-
-// svd over caller-provided one-based work arrays, all zero: u (M+1 rows of
-// N+1), v (N+1 rows of N+1), w, x (N+1), b (M+1).
-bool SolveWith(float* X, float** A, float* B, int M, int N, float** u, float** v, float* w, float* x, float* b) {
+// svd over one-based work arrays, all zero: u (M+1 rows of N+1 columns),
+// v (N+1 x N+1), w, x (N+1), b (M+1).
+template <class Mat>
+bool SolveWith(float* X, float** A, float* B, int M, int N, Mat u, Mat v, float* w, float* x, float* b) {
   for (int i = 1; i <= M; ++i) {
-    for (int j = 1; j <= N; ++j) u[i][j] = A[i - 1][j - 1];
+    for (int j = 1; j <= N; ++j) u(i, j) = A[i - 1][j - 1];
     b[i] = B[i - 1];
   }
 
-  if (!svdcmp(u, M, N, w, v)) return false;
+  if (!SvdCore(u, M, N, w, v)) return false;
 
   float wmax = 0.0f;
   for (int j = 1; j <= N; ++j)
@@ -306,12 +374,18 @@ bool SolveWith(float* X, float** A, float* B, int M, int N, float** u, float** v
   for (int j = 1; j <= N; ++j)
     if (w[j] < wmin) w[j] = 0.0f;
 
-  svdksb(u, w, v, M, N, b, x);
+  BackSubstitute(u, w, v, M, N, b, x);
   for (int j = 1; j <= N; ++j) X[j - 1] = x[j];
   return true;
 }
 
 }  // namespace
+
+bool svdcmp(float** a, int m, int n, float* w, float** v) { return SvdCore(Rows{a}, m, n, w, Rows{v}); }
+
+void svdksb(float** u, float* w, float** v, int m, int n, float* b, float* x) {
+  BackSubstitute(Rows{u}, w, Rows{v}, m, n, b, x);
+}
 
 bool svd(float* X, float** A, float* B, int M, int N) {
   if (M >= 0 && N >= 0 && M <= kSmall && N <= kSmall) {
@@ -319,12 +393,8 @@ bool svd(float* X, float** A, float* B, int M, int N) {
     constexpr int S = kSmall + 1;
     float uData[S * S] = {};
     float vData[S * S] = {};
-    float* u[S];
-    float* v[S];
-    for (int i = 0; i <= M; ++i) u[i] = &uData[i * (N + 1)];
-    for (int i = 0; i <= N; ++i) v[i] = &vData[i * (N + 1)];
     float w[S] = {}, x[S] = {}, b[S] = {};
-    return SolveWith(X, A, B, M, N, u, v, w, x, b);
+    return SolveWith(X, A, B, M, N, Packed<S>{uData}, Packed<S>{vData}, w, x, b);
   }
   // One-based work arrays, freed on return.
   std::vector<float> uData((M + 1) * (N + 1), 0.0f);
@@ -333,5 +403,5 @@ bool svd(float* X, float** A, float* B, int M, int N) {
   for (int i = 0; i <= M; ++i) u[i] = &uData[i * (N + 1)];
   for (int i = 0; i <= N; ++i) v[i] = &vData[i * (N + 1)];
   std::vector<float> w(N + 1, 0.0f), x(N + 1, 0.0f), b(M + 1, 0.0f);
-  return SolveWith(X, A, B, M, N, u.data(), v.data(), w.data(), x.data(), b.data());
+  return SolveWith(X, A, B, M, N, Rows{u.data()}, Rows{v.data()}, w.data(), x.data(), b.data());
 }

@@ -1,5 +1,7 @@
 #include "geometry/geometry.h"
 
+#include "geometry/numtext.h"
+
 #include <cmath>
 
 namespace {
@@ -58,6 +60,19 @@ Vector Vector::DistAndDirectionMakeVector(double dDist, double dXYAngle, double 
 }
 
 std::ostream& operator<<(std::ostream& os, const Vector& v) {
+  if (WritesDefaultDoubles(os)) {
+    // The same text in one write (the world model prints positions every cycle).
+    char buf[112];
+    char* p = buf;
+    *p++ = '(';
+    p = WriteDouble(p, v.Vx);
+    *p++ = ' ';
+    p = WriteDouble(p, v.Vy);
+    *p++ = ' ';
+    p = WriteDouble(p, v.Vz);
+    *p++ = ')';
+    return os.write(buf, p - buf);
+  }
   return os << '(' << v.Vx << ' ' << v.Vy << ' ' << v.Vz << ')';
 }
 

@@ -1,7 +1,8 @@
 #include "motion/acthandle.h"
 
 #include <cmath>
-#include <sstream>
+
+#include "geometry/numtext.h"
 
 #include "perception/msgparse.h"
 #include "worldmodel/worldmodel.h"
@@ -49,16 +50,29 @@ bool ActHandle::AdjustHJ(int iID, double dNewAng, double dSpeed, double dAccurat
   return false;
 }
 
-std::string ActHandle::DealWithDouble(double dValue) {
+namespace {
+
+// The velocity text appended to s.
+void AppendVelocity(std::string& s, double dValue) {
   // "+ 0.0" writes a rounded negative zero as "0".
-  const double dRounded = wm.Round(dValue, 2) + 0.0;
+  const double dRounded = WorldModel::Round(dValue, 2) + 0.0;
   // A damaged joint angle (a number of hundreds of digits reads as inf, or
   // NaN) gives a velocity the server cannot read, and it would drop the whole
   // command: such a velocity is written as a stop.
-  if (!std::isfinite(dRounded)) return "0";
-  std::ostringstream out;
-  out << dRounded;
-  return out.str();
+  if (!std::isfinite(dRounded)) {
+    s += '0';
+    return;
+  }
+  char buf[32];
+  s.append(buf, WriteDouble(buf, dRounded));
+}
+
+}  // namespace
+
+std::string ActHandle::DealWithDouble(double dValue) {
+  std::string s;
+  AppendVelocity(s, dValue);
+  return s;
 }
 
 namespace {
@@ -81,6 +95,12 @@ constexpr int kUnseenBeforeScan = 10;
 }  // namespace
 
 std::string ActHandle::MakeCommand() {
+  std::string sCmd;
+  MakeCommand(sCmd);
+  return sCmd;
+}
+
+void ActHandle::MakeCommand(std::string& sCmd) {
   static int iSee = 0;
   static int iType = -1;
   static int iSay = 0;
@@ -113,13 +133,19 @@ std::string ActHandle::MakeCommand() {
     AdjustHJ(JID_HEAD_1, std::fabs(a) > 45 ? a / 5 : 0, 0.3, 1);
   }
 
-  std::string sCmd;
+  sCmd.clear();
   for (HJCtrl& slot : HJControl) {
     if (slot.bCtrled) {
       slot.bChanged = true;
-      sCmd += "(" + slot.sName + " " + DealWithDouble(slot.fAngle) + ")";
+      sCmd += '(';
+      sCmd += slot.sName;
+      sCmd += ' ';
+      AppendVelocity(sCmd, slot.fAngle);
+      sCmd += ')';
     } else if (slot.bChanged) {
-      sCmd += "(" + slot.sName + " 0)";
+      sCmd += '(';
+      sCmd += slot.sName;
+      sCmd += " 0)";
       slot.bChanged = false;
     }
   }
@@ -135,6 +161,9 @@ std::string ActHandle::MakeCommand() {
     if (iSay > 6) iSay = 0;
     if (iSay == 3) sSay = wm.MakeErrorSayInfo();
   }
-  if (WorldModel::IsSayable(sSay)) sCmd += "(say " + sSay + ")";
-  return sCmd;
+  if (WorldModel::IsSayable(sSay)) {
+    sCmd += "(say ";
+    sCmd += sSay;
+    sCmd += ')';
+  }
 }

@@ -69,6 +69,8 @@ class ActHandle {
   void ClearControl();
   // Head tracking, the joint items, stop items and the say item of this cycle.
   std::string MakeCommand();
+  // The same, written into sCmd (its storage is reused from cycle to cycle).
+  void MakeCommand(std::string& sCmd);
   // Velocity text: two decimals, shortest form, at most 6 significant digits.
   std::string DealWithDouble(double dValue);
 

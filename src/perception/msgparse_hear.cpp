@@ -20,7 +20,7 @@ std::string MsgParse::GetHearMsg() {
   if (pos == std::string::npos) return std::string();
   const std::size_t close = m_sMsg.find(')', pos);
   const std::size_t stop = close == std::string::npos ? m_sMsg.size() : close;
-  const std::string heard = m_sMsg.substr(pos, std::min(stop - pos, kMaxCopy));
+  std::string heard = m_sMsg.substr(pos, std::min(stop - pos, kMaxCopy));
   if (close == std::string::npos) std::cout << heard << '\n';
   return heard;
 }

@@ -3,6 +3,7 @@
 #include <arpa/inet.h>
 #include <sys/select.h>
 #include <sys/socket.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -59,13 +60,32 @@ bool Connection::Connect() {
 }
 
 bool Connection::SendMsg(const std::string& msg) {
+  // The length prefix and the text leave together from where they are,
+  // without a frame of their own.
   const uint32_t len = htonl(static_cast<uint32_t>(msg.size()));
-  std::string frame(reinterpret_cast<const char*>(&len), 4);
-  frame += msg;
+  const char* const parts[2] = {reinterpret_cast<const char*>(&len), msg.data()};
+  const size_t sizes[2] = {4, msg.size()};
+  const size_t total = 4 + msg.size();
   size_t sent = 0;
-  while (sent < frame.size()) {
+  while (sent < total) {
+    iovec iov[2];
+    int count = 0;
+    size_t skip = sent;
+    for (int k = 0; k < 2; ++k) {
+      if (skip >= sizes[k]) {
+        skip -= sizes[k];
+        continue;
+      }
+      iov[count].iov_base = const_cast<char*>(parts[k] + skip);
+      iov[count].iov_len = sizes[k] - skip;
+      ++count;
+      skip = 0;
+    }
+    msghdr header{};
+    header.msg_iov = iov;
+    header.msg_iovlen = static_cast<size_t>(count);
     // MSG_NOSIGNAL: a server that has gone must not kill the process with SIGPIPE.
-    const ssize_t n = send(socket_fd, frame.data() + sent, frame.size() - sent, MSG_NOSIGNAL);
+    const ssize_t n = sendmsg(socket_fd, &header, MSG_NOSIGNAL);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
       std::cout << "sendMessage failed" << '\n';

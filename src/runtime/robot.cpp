@@ -27,7 +27,11 @@ bool Robot::Init() {
 }
 
 bool Robot::SendCommand() {
-  return connection.SendMsg(ACT.MakeCommand());
+  // One buffer for the whole run: building the command allocates nothing
+  // once it has grown to the longest command.
+  static std::string sCmd;
+  ACT.MakeCommand(sCmd);
+  return connection.SendMsg(sCmd);
 }
 
 bool Robot::Run() {

@@ -3,29 +3,32 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <utility>
 
 #include "perception/msgparse.h"
 #include "worldmodel/worldmodel.h"
 
 std::string WorldModel::SayInfo() {
   if (m_iUnum != 1) return std::string();
-  std::string s = "aiai";
+  std::string s;
+  s.reserve(40);
+  s += "aiai";
   s += static_cast<char>('0' + m_iUnum);
   s += m_bIsLeft ? 'l' : 'r';
-  s = FloatToStr(s, m_vSelfPos.Vx, 2);
-  s = FloatToStr(s, m_vSelfPos.Vy, 2);
+  s = FloatToStr(std::move(s), m_vSelfPos.Vx, 2);
+  s = FloatToStr(std::move(s), m_vSelfPos.Vy, 2);
   // Team-mates 2 and 3 and the ball only when seen in this message.
   for (int p = 1; p <= 2; ++p) {
     if (SenseParse.m_TeamMate[p].bCanSee) {
-      s = FloatToStr(s, m_TeamMate[p].vPos.Vx, 2);
-      s = FloatToStr(s, m_TeamMate[p].vPos.Vy, 2);
+      s = FloatToStr(std::move(s), m_TeamMate[p].vPos.Vx, 2);
+      s = FloatToStr(std::move(s), m_TeamMate[p].vPos.Vy, 2);
     } else {
       s += "........";
     }
   }
   if (SenseParse.m_PolBallPos.bCanSee) {
-    s = FloatToStr(s, m_vBallPos.Vx, 3);
-    s = FloatToStr(s, m_vBallPos.Vy, 3);
+    s = FloatToStr(std::move(s), m_vBallPos.Vx, 3);
+    s = FloatToStr(std::move(s), m_vBallPos.Vy, 3);
   } else {
     s += "..........";
   }
@@ -34,7 +37,15 @@ std::string WorldModel::SayInfo() {
 
 std::string WorldModel::GenerateSayInfomation() {
   const std::string s = SayInfo();
-  return m_iUnum == 1 ? Coding(s) : s;
+  if (m_iUnum != 1) return s;
+  // The goalie's text is asked for twice a cycle (printed, then said):
+  // coding is a function of the text, so the last one is kept.
+  static std::string sPlain, sCoded;
+  if (s != sPlain || sPlain.empty()) {
+    sCoded = Coding(s);
+    sPlain = s;
+  }
+  return sCoded;
 }
 
 std::string WorldModel::MakeErrorSayInfo() {
@@ -64,7 +75,19 @@ std::string WorldModel::GetOneOppSay() {
 
 std::string WorldModel::HearFormServer() { return SenseParse.GetHearMsg(); }
 
-std::string WorldModel::HearInfo() { return Decoding(HearFormServer()); }
+std::string WorldModel::HearInfo() {
+  // Asked for up to three times a cycle; decoding is a function of the
+  // heard text, so the last one is kept.
+  static std::string sCoded, sPlain;
+  static bool bDecoded = false;
+  const std::string heard = HearFormServer();
+  if (!bDecoded || heard != sCoded) {
+    sPlain = Decoding(heard);
+    sCoded = heard;
+    bDecoded = true;
+  }
+  return sPlain;
+}
 
 void WorldModel::UpdateHearMsg() {
   // The decision asks for speech anew in every cycle.

@@ -119,7 +119,7 @@ std::string WorldModel::FloatToStr(std::string text, double value, int n) {
   const double r = std::fabs(value) + 0.5 / (10.0 * scale);
   // Integer digits beyond "?" (15) cannot be carried on the wire; such a
   // value, or one that is not a number, is written as an absent field.
-  if (!(r < kIntDigits)) return text + std::string(n + 2, '.');
+  if (!(r < kIntDigits)) return text.append(n + 2, '.');
   const int scaled = static_cast<int>(r * scale);
   text += value >= 0 ? '+' : '-';
   text += static_cast<char>('0' + scaled / scale);
@@ -148,6 +148,7 @@ std::string WorldModel::Coding(std::string plain) {
     return std::string();
   }
   BigNum n;
+  n.reserve(kBodyLen + 1);
   std::size_t at = kFieldStart;
   for (int width : kFieldWidth) {
     MulAdd(n, Radix(width), FieldValue(plain.substr(at, width)));
@@ -155,7 +156,9 @@ std::string WorldModel::Coding(std::string plain) {
   }
   if (n.size() > kBodyLen) return std::string();  // cannot happen, see kBodyLen
   n.resize(kBodyLen, 0);
-  std::string coded = "#";
+  std::string coded;
+  coded.reserve(kCodedLen);
+  coded += '#';
   coded += plain[4];
   coded += plain[5];
   for (std::size_t i = kBodyLen; i-- > 0;) coded += DigitChar(n[i]);
@@ -178,7 +181,9 @@ std::string WorldModel::Decoding(std::string coded) {
   for (int d : n) {
     if (d != 0) return std::string();  // beyond the largest broadcast
   }
-  std::string plain = "aiai";
+  std::string plain;
+  plain.reserve(kPlainLen);
+  plain += "aiai";
   plain += coded[1];
   plain += coded[2];
   for (int f = 0; f < 8; ++f) plain += FieldText(values[f], kFieldWidth[f]);

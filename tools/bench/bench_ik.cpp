@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "alloc_count.h"
+#include "bench_setup.h"
 #include "walk/nao.h"
 #include "walk/naowalk.h"
 
@@ -41,6 +42,7 @@ std::vector<WalkPose> WalkPoses() {
 }
 
 void BM_IK_BothLegs_Walk(benchmark::State& state) {
+  TouchGlobals();
   const std::vector<WalkPose> poses = WalkPoses();
   std::size_t k = 0;
   int failed = 0;

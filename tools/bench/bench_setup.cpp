@@ -37,7 +37,15 @@ std::vector<std::pair<std::string, std::string>> Fixtures() {
   return out;
 }
 
+namespace {
+bool gTouched = false;
+}  // namespace
+
+void TouchGlobals() { gTouched = true; }
+bool GlobalsTouched() { return gTouched; }
+
 void BecomeRobot(int unum) {
+  TouchGlobals();
   static Strategy_Context context;
   if (wm.strategy_container == nullptr) wm.strategy_container = &context;
   wm.SetTeamName("Alpha");

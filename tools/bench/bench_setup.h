@@ -17,5 +17,9 @@ std::vector<std::pair<std::string, std::string>> Fixtures();
 // Makes the robot Alpha number `unum`, left side, identity known, as after
 // the first message; allocates the team-situation record once.
 void BecomeRobot(int unum);
+// Marks that a benchmark has set the player's global objects up for its own
+// use, and tells whether one has.
+void TouchGlobals();
+bool GlobalsTouched();
 
 }  // namespace bench
