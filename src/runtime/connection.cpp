@@ -123,8 +123,16 @@ bool Connection::SelectInput() {
 }
 
 long Connection::ReadSome(char* dst, unsigned len) {
-  if (!SelectInput()) return -1;
-  const ssize_t n = read(socket_fd, dst, len);
+  // Bytes that are already there are taken at once; only when none are does
+  // the wait (with its time-out and messages) begin. A descriptor that is
+  // not a usable socket takes the waiting path, which reports it.
+  ssize_t n = socket_fd >= 0 ? recv(socket_fd, dst, len, MSG_DONTWAIT) : -1;
+  const bool nothingYet = n < 0 && (socket_fd < 0 || errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR ||
+                                    errno == ENOTSOCK || errno == EBADF);
+  if (nothingYet) {
+    if (!SelectInput()) return -1;
+    n = read(socket_fd, dst, len);
+  }
   if (n == 0 || (n < 0 && errno == ECONNRESET)) bClosedByPeer = true;
   return static_cast<long>(n);
 }

@@ -28,7 +28,16 @@ Vector WorldModel::GetTeammatePos(int n) const { return KnownPos(m_TeamMate, n);
 Vector WorldModel::GetOppPos(int n) const { return KnownPos(m_Opponent, n); }
 
 double WorldModel::Round(double x, int k) {
-  const double scale = std::pow(10.0, k);
+  // pow(10, k) of the usual k, worked out once (every velocity of the
+  // command text is rounded here).
+  struct Powers {
+    double p[8];
+    Powers() {
+      for (int i = 0; i < 8; ++i) p[i] = std::pow(10.0, i);
+    }
+  };
+  static const Powers kPowers;
+  const double scale = k >= 0 && k < 8 ? kPowers.p[k] : std::pow(10.0, k);
   return std::trunc(x * scale + 0.50000001) / scale;
 }
 

@@ -1,5 +1,6 @@
 #include "practice/perceptor.h"
 
+#include <charconv>
 #include <cstdio>
 
 namespace practice {
@@ -23,9 +24,10 @@ void AppendSeen(std::string& out, const Camera& camera, const char* name, const 
 }  // namespace
 
 std::string Fixed2(double v) {
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%.2f", v);
-  return buf;
+  // The text of printf's "%.2f" (to_chars with a precision formats as
+  // printf does), without printf's cost: a cycle writes thousands of them.
+  char buf[400];
+  return std::string(buf, std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, 2).ptr);
 }
 
 std::string SeeItem(const Camera& camera, const Vec3& ball, const std::vector<SeenBody>& bodies,
