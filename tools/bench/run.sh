@@ -1,21 +1,27 @@
 #!/usr/bin/env bash
-# Builds the benchmarks (Release) and prints their table: median of five
-# repetitions, CPU time per operation. Usage:
+# Builds the benchmarks (Release), records the messages of three players on
+# the practice server, and prints the table: median of five repetitions, CPU
+# time per operation; then times a full 22-player match.
+#
 #   tools/bench/run.sh [build-dir] [extra benchmark flags...]
+#
 # The player roles of the cycle benchmark each run in a process of their own
-# (the player keeps function-local state for its whole life).
+# (the player keeps function-local state for its whole life). NO_MATCH=1
+# skips the match.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 build="${1:-$root/build}"
 shift || true
 
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$build" -j2 --target agent_bench >/dev/null
+cmake --build "$build" -j2 --target agent_bench frame_recorder player practice_server match_summary >/dev/null
 bench="$build/tools/bench/agent_bench"
+
+export BENCH_RECORDINGS="$build/tools/bench/recordings"
+"$root/tools/bench/record.sh" "$build" "$BENCH_RECORDINGS"
 
 flags=(--benchmark_repetitions=5 --benchmark_display_aggregates_only=true --benchmark_min_time=0.2 "$@")
 medians() { grep -v -E '_(mean|stddev|cv) ' || true; }
-
 # The table of one run without the machine description above it.
 table() { sed -n '/^-----/,$p'; }
 
@@ -29,3 +35,6 @@ for role in $("$bench" --benchmark_list_tests=true --benchmark_filter='^Cycle/' 
     "$bench" --benchmark_filter="^Cycle/$role\$" "${flags[@]}" | medians | sed -n '/^Cycle/p'
   fi
 done
+if [ -z "${NO_MATCH:-}" ]; then
+  "$root/tools/bench/match.sh" "$build" 60
+fi
