@@ -34,7 +34,7 @@ class TeamMatch {
 
   // Starts the server and the players; false (with the reason in Error())
   // when one of them could not be started.
-  bool Start(const TeamMatchSpec& spec);
+  bool Start(const TeamMatchSpec& setup);
   // Waits for the server to end by itself; false on time-out.
   bool WaitServer(double seconds, int& status);
   // Waits until every player has ended; false on time-out.
