@@ -80,7 +80,8 @@ TEST(Launcher, StartsElevenPlayersAndKillsExactlyThose) {
   std::vector<pid_t> pids;
   for (int unum = 1; unum <= 11; ++unum) {
     const std::string base = team + "/player" + std::to_string(unum);
-    EXPECT_NE(ReadWholeFile(base + ".log").find("connecting to TCP 127.0.0.1:" + port), std::string::npos) << unum;
+    // The player writes through a buffer: its first line shows once more follows.
+    EXPECT_TRUE(WaitForText(base + ".log", "connecting to TCP 127.0.0.1:" + port, 10)) << unum;
     std::ifstream in(base + ".pid");
     long pid = 0, start = 0;
     ASSERT_TRUE(in >> pid >> start) << unum;
