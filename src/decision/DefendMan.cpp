@@ -10,20 +10,22 @@
 
 namespace {
 
-// Formation of one defender (x, y; z is 0).
+// Places of one defender (x, y; z is 0): the beams before kick-off and
+// after goals, and where it stands at goal kicks and corner kicks.
 struct Formation {
   int iUnum;
   Vector vBeforeKickOff;
   Vector vAfterGoalUs;
   Vector vAfterGoalOpp;
+  Vector vSetPlay;
 };
 
 const Formation kFormations[] = {
-    {2, Vector(-10.2, 1, 0), Vector(-10, 1, 0), Vector(-8, 2, 0)},
-    {3, Vector(-10.2, -1, 0), Vector(-10, -1.2, 0), Vector(-8, -2, 0)},
-    {4, Vector(-8.4, 2, 0), Vector(-4.5, 3, 0), Vector(-3, 3, 0)},
-    {5, Vector(-8.5, -2, 0), Vector(-4.5, 0.2, 0), Vector(-3.5, 0.1, 0)},
-    {6, Vector(-4.4, -3.3, 0), Vector(-5, -3, 0), Vector(-3, -3, 0)},
+    {2, Vector(-10.2, 1, 0), Vector(-10, 1, 0), Vector(-8, 2, 0), Vector(-6, -2, 0)},
+    {3, Vector(-10.2, -1, 0), Vector(-10, -1.2, 0), Vector(-8, -2, 0), Vector(-6, -2, 0)},
+    {4, Vector(-8.4, 2, 0), Vector(-4.5, 3, 0), Vector(-3, 3, 0), Vector(-6, -2, 0)},
+    {5, Vector(-8.5, -2, 0), Vector(-4.5, 0.2, 0), Vector(-3.5, 0.1, 0), Vector(-6, 2, 0)},
+    {6, Vector(-4.4, -3.3, 0), Vector(-5, -3, 0), Vector(-3, -3, 0), Vector(-6, -2, 0)},
 };
 
 // Where a defender holds the line: a fixed point, or an offset from the ball.
@@ -40,9 +42,6 @@ const LineTarget kLineTargets[] = {
     {5, true, Vector(-1.5, 0, 0)},
     {6, true, Vector(0, -1.5, 0)},
 };
-
-// Goal kicks and corner kicks of either side.
-Vector SetPlayPos(int iUnum) { return iUnum == 5 ? Vector(-6, 2, 0) : Vector(-6, -2, 0); }
 
 const Formation* FormationOf(int iUnum) {
   for (const Formation& f : kFormations) {
@@ -167,7 +166,7 @@ bool Decision::DefendMan_DO() {
       bFirstCheck = true;
       Motion_State = ACTION_READY;
     }
-    SetPlayWalk(SetPlayPos(iUnum));
+    if (pForm != nullptr) SetPlayWalk(pForm->vSetPlay);
   } else if (wm.IsGameOver()) {
     GameOver();
   } else {

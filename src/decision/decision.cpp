@@ -15,7 +15,12 @@ bool Decision::Do() {
     // The goalie speaks every cycle (the command built next carries it).
     wm.ShouldSay = true;
     std::cout << "wm.m_vSelfPos" << wm.m_vSelfPos << '\n';
-    std::cout << "wm.ShouldSay" << '\n';
+    std::cout << "wm.ShouldSay" << wm.GenerateSayInfomation() << '\n';
+    return bResult;
+  }
+  if (iUnum >= 7 && iUnum <= 11) {
+    const bool bResult = FreeMan_DO();
+    wm.ShouldSay = false;
     return bResult;
   }
   if (iUnum >= 2 && iUnum <= 6) {

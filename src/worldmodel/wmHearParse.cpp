@@ -12,8 +12,8 @@ std::string WorldModel::SayInfo() {
   std::string s = "aiai";
   s += static_cast<char>('0' + m_iUnum);
   s += m_bIsLeft ? 'l' : 'r';
-  s = FloatToStr(s, m_TeamMate[0].vPos.Vx, 2);
-  s = FloatToStr(s, m_TeamMate[0].vPos.Vy, 2);
+  s = FloatToStr(s, m_vSelfPos.Vx, 2);
+  s = FloatToStr(s, m_vSelfPos.Vy, 2);
   // Team-mates 2 and 3 and the ball only when seen in this message.
   for (int p = 1; p <= 2; ++p) {
     if (SenseParse.m_TeamMate[p].bCanSee) {

@@ -91,7 +91,9 @@ class WorldModel {
   // ---- field constants ----
   double m_dFieldLength = 21;
   double m_dFieldWidth = 14;
-  double m_dGoalWidth = 2;
+  // The server's goals are 2.1 m wide (posts at y = ±1.05); a narrower table
+  // puts the robot centimetres off whenever it localises from the posts.
+  double m_dGoalWidth = 2.1;
   double m_dGoalHeight = 0.8;
 
   // ---- identity, clocks, score ----

@@ -36,7 +36,9 @@ TEST_P(Dispatch, UniformNumberChoosesTheRole) {
 INSTANTIATE_TEST_SUITE_P(Roles, Dispatch,
                          testing::Values(RoleCase{1, true, "**************CATCH_GOALIE**************\n"},
                                          RoleCase{2, false, "NORMAL_DEFEND\n"},
-                                         RoleCase{6, false, "NORMAL_DEFEND\n"}),
+                                         RoleCase{6, false, "NORMAL_DEFEND\n"},
+                                         RoleCase{7, false, "PlayOn\n"},
+                                         RoleCase{11, false, "PlayOn\n"}),
                          [](const testing::TestParamInfo<RoleCase>& info) {
                            return "Unum" + std::to_string(info.param.unum);
                          });

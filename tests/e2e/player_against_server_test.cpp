@@ -115,15 +115,14 @@ TEST(PlayerAgainstServer, ConnectsAndAnnouncesItself) {
 
 TEST(PlayerAgainstServer, PrintedPositionIsWhereTheServerPlacedIt) {
   // Each match has a left and a right team; poses are in each team's frame.
-  // The player takes the goals to be 2 m wide where the server's (like the
-  // real one's) are 2.1 m: from near a touch line, with both posts of the far
-  // goal in view, that costs it several centimetres (last case).
+  // The last case sees both posts of the far goal from near a touch line,
+  // where a wrong goal width would cost several centimetres.
   const std::vector<std::vector<PlayerSpec>> matches = {
       {{"Alpha", 7, "left", -3, 2, 0}, {"Beta", 7, "right", -3, 2, 0}},
       {{"Alpha", 2, "left", -8, -4, 45}, {"Beta", 9, "right", -5, -3, 30}},
       {{"Alpha", 3, "left", -4, 1, 180}, {"Beta", 3, "right", -10, 0, 0}},
       {{"Alpha", 10, "left", 3, 5, -20}, {"Beta", 11, "right", 6, -2, 150}},
-      {{"Alpha", 5, "left", -1, -6, 90, 0.1}, {"Beta", 4, "right", 3, 5, -20}},
+      {{"Alpha", 5, "left", -1, -6, 90}, {"Beta", 4, "right", 3, 5, -20}},
   };
   for (const auto& players : matches) {
     const Match m = Play(players, "PlayOn:1");

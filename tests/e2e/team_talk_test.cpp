@@ -1,5 +1,6 @@
 // Spoken messages of built players against the practice server: what they
-// say reaches the server intact and is never refused.
+// say reaches the server intact and is never refused, and the goalie's
+// broadcast decodes to where it stands.
 #include <gtest/gtest.h>
 #include <signal.h>
 
@@ -8,6 +9,7 @@
 
 #include "support/practice_server.h"
 #include "support/record_reader.h"
+#include "worldmodel/worldmodel.h"
 
 using namespace testsupport;
 
@@ -86,6 +88,44 @@ TEST(TeamTalk, UniformThreeReplaysEverySeventhCycleAndIsNeverRefused) {
         EXPECT_EQ(std::stol(says[i].at("cycle")) - std::stol(says[i - 1].at("cycle")), 7) << team;
       }
     }
+  }
+  if (!HasFailure()) std::filesystem::remove_all(dir);
+}
+
+TEST(TeamTalk, GoalieBroadcastsEveryCycleAndOpponentsReplayIt) {
+  std::string dir, log;
+  const auto record = PlayAndRecord(
+      {{"Alpha", 1, "left:1:-10,0.5,0"}, {"Beta", 3, "right:3:-4,-1,0"}}, "PlayOn:2", dir, log);
+  EXPECT_TRUE(EventsOf(record, "say_refused").empty()) << log;
+  EXPECT_TRUE(EventsOf(record, "unparsed").empty()) << log;
+
+  // The goalie speaks in every cycle; a team-mate would decode its own
+  // position from the broadcast once it has localised.
+  const auto goalie = SaysOf(record, "Alpha", 1);
+  ASSERT_GE(goalie.size(), 90u) << log;
+  for (std::size_t i = 0; i < goalie.size(); ++i) {
+    const std::string text = goalie[i].at("text");
+    const std::string plain = WorldModel::Decoding(text);
+    ASSERT_EQ(plain.substr(0, 6), "aiai1l") << text;
+    if (i > 0) {
+      EXPECT_EQ(std::stol(goalie[i].at("cycle")) - std::stol(goalie[i - 1].at("cycle")), 1);
+    }
+    if (i >= 5) {
+      EXPECT_NEAR(WorldModel::GetF(plain, 6, 9), -10, 0.1) << plain;
+      EXPECT_NEAR(WorldModel::GetF(plain, 10, 13), 0.5, 0.1) << plain;
+    }
+  }
+
+  // The other side's uniform 3 replays it, the goalie's header kept (its
+  // first replay may still be of the initial text, if it spoke before the
+  // goalie's first broadcast reached it).
+  const auto replays = SaysOf(record, "Beta", 3);
+  ASSERT_GE(replays.size(), 10u) << log;
+  for (std::size_t i = 0; i < replays.size(); ++i) {
+    const std::string text = replays[i].at("text");
+    if (i == 0 && text.size() == 20 && text.substr(0, 3) == "123") continue;
+    EXPECT_EQ(text.substr(0, 3), "#1l") << text;
+    EXPECT_EQ(text.size(), 19u) << text;
   }
   if (!HasFailure()) std::filesystem::remove_all(dir);
 }

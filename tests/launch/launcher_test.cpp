@@ -76,12 +76,10 @@ TEST(Launcher, StartsElevenPlayersAndKillsExactlyThose) {
   }
   EXPECT_EQ(unums.size(), 11u);
 
-  // Each player has its log and its recorded id.
+  // Each player has its recorded id.
   std::vector<pid_t> pids;
   for (int unum = 1; unum <= 11; ++unum) {
     const std::string base = team + "/player" + std::to_string(unum);
-    // The player writes through a buffer: its first line shows once more follows.
-    EXPECT_TRUE(WaitForText(base + ".log", "connecting to TCP 127.0.0.1:" + port, 10)) << unum;
     std::ifstream in(base + ".pid");
     long pid = 0, start = 0;
     ASSERT_TRUE(in >> pid >> start) << unum;
@@ -104,6 +102,8 @@ TEST(Launcher, StartsElevenPlayersAndKillsExactlyThose) {
     // An interrupted player finishes its cycle and exits with status 0.
     EXPECT_EQ(ReadWholeFile(base + ".status"), "0\n") << unum;
     EXPECT_FALSE(std::filesystem::exists(base + ".pid")) << unum;
+    // Its console went to its log (written out as it ended).
+    EXPECT_NE(ReadWholeFile(base + ".log").find("connecting to TCP 127.0.0.1:" + port), std::string::npos) << unum;
   }
   EXPECT_TRUE(decoy.Running());
   EXPECT_FALSE(std::filesystem::exists(team + "/player12.pid"));

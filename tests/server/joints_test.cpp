@@ -50,7 +50,9 @@ TEST(Joints, AVelocityHoldsUntilTheStopItem) {
   EXPECT_NEAR(joints.Angle(j), 4 * kDegPerCycle, 1e-9);
   // Other joints were never touched.
   for (int k = 0; k < practice::kJointCount; ++k) {
-    if (k != j) EXPECT_EQ(joints.Angle(k), 0);
+    if (k != j) {
+      EXPECT_EQ(joints.Angle(k), 0);
+    }
   }
 }
 

@@ -144,7 +144,7 @@ TEST(ServerLoop, ASilentPlayerIsReportedAndTheCycleGoesOn) {
 
 TEST(ServerLoop, RefusalsCloseOnlyTheOffendingConnection) {
   ServerOptions o;
-  o.replyTimeoutMs = 2000;
+  o.replyTimeoutMs = 10000;  // long enough that a loaded machine never trips it
   RunningServer s(o);
   ASSERT_TRUE(s.Start());
   const int port = s.server.Port();

@@ -22,8 +22,8 @@ Vector LandmarkPos(int flagId, bool isLeft) {
   // As the server places them: F1L, G1L, G2L, F2L at the left end, then the
   // same at the right end; "1" is the +y side.
   static const double kServer[8][3] = {
-      {-10.5, 7, 0}, {-10.5, 1, 0.8}, {-10.5, -1, 0.8}, {-10.5, -7, 0},
-      {10.5, 7, 0},  {10.5, 1, 0.8},  {10.5, -1, 0.8},  {10.5, -7, 0}};
+      {-10.5, 7, 0}, {-10.5, 1.05, 0.8}, {-10.5, -1.05, 0.8}, {-10.5, -7, 0},
+      {10.5, 7, 0},  {10.5, 1.05, 0.8},  {10.5, -1.05, 0.8},  {10.5, -7, 0}};
   const double* p = kServer[flagId];
   // A right-side team's frame is the server's turned through the centre.
   return isLeft ? Vector(p[0], p[1], p[2]) : Vector(-p[0], -p[1], p[2]);

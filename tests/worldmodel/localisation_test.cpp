@@ -37,7 +37,7 @@ TEST(Landmarks, MirroredForTheRightSide) {
   EXPECT_EQ(wm.m_vFlagPos[F_F1L].Vx, -10.5);
   EXPECT_EQ(wm.m_vFlagPos[F_F1L].Vy, 7);
   EXPECT_EQ(wm.m_vFlagPos[F_G2R].Vx, 10.5);
-  EXPECT_EQ(wm.m_vFlagPos[F_G2R].Vy, -1);
+  EXPECT_EQ(wm.m_vFlagPos[F_G2R].Vy, -1.05);
   EXPECT_EQ(wm.m_vFlagPos[F_G2R].Vz, 0.8);
   Identity(7, false);
   for (int id = 0; id < 8; ++id) {

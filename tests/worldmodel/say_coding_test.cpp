@@ -33,7 +33,7 @@ const char kExample[] = "aiai1l-980+025........-450-200-6750+1500";
 // (-4.5, -2.006) and the ball at (-6.75, 1.5), not seeing team-mate 2.
 void SetUpExampleGoalie(bool isLeft) {
   testsupport::Scenario scene(1, isLeft);
-  wm.m_TeamMate[0].vPos = Vector(-9.8, 0.25, 0.4);
+  wm.m_vSelfPos = Vector(-9.8, 0.25, 0);
   wm.m_TeamMate[1].vPos = Vector(3, 3, 0.4);  // known, but not seen now
   wm.m_TeamMate[2].vPos = Vector(-4.5, -2.006, 0.4);
   wm.m_vBallPos = Vector(-6.75, 1.5, 0.042);

@@ -81,6 +81,11 @@ bool ReadFall(const std::string& value, FallSpec& f) {
   return span.size() == 2 && Number(span[0], f.from) && Number(span[1], f.to) && f.from >= 0 && f.to > f.from;
 }
 
+bool ReadNoLandmarks(const std::string& value, NoLandmarks& n) {
+  const auto parts = Split(value, ':');
+  return parts.size() == 2 && SideAndUnum(parts[0], parts[1], n.side, n.unum);
+}
+
 bool ReadBeliefSource(const std::string& value, BeliefSource& b) {
   const std::size_t a = value.find(':');
   const std::size_t c = a == std::string::npos ? a : value.find(':', a + 1);
@@ -103,6 +108,7 @@ std::string UsageText() {
          "  --ball=X,Y[@T]         ball position (global frame), from scenario time T (0,0)\n"
          "  --place=SIDE:UNUM:X,Y,A  pose of a robot after init, in its team's frame\n"
          "  --fall=SIDE:UNUM:back|front:FROM-TO  the robot lies on the ground in that interval\n"
+         "  --no-landmarks=SIDE:UNUM  that robot's camera shows no goal posts or corner flags\n"
          "  --noise[=SEED]         sensor noise on vision, gyroscope and joint angles\n"
          "  --hear-team            hear items carry the speaker's team name before the time\n"
          "  --record=FILE          JSON lines: every received message and every server decision\n"
@@ -168,6 +174,10 @@ bool ParseOptions(const std::vector<std::string>& args, ServerOptions& o, std::s
       FallSpec f;
       ok = ReadFall(value, f);
       o.scenario.falls.push_back(f);
+    } else if (name == "--no-landmarks") {
+      NoLandmarks nl;
+      ok = ReadNoLandmarks(value, nl);
+      o.scenario.noLandmarks.push_back(nl);
     } else if (name == "--record") {
       o.recordPath = value;
       ok = !value.empty();

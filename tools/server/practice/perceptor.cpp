@@ -29,9 +29,10 @@ std::string Fixed2(double v) {
 }
 
 std::string SeeItem(const Camera& camera, const Vec3& ball, const std::vector<SeenBody>& bodies,
-                    SensorNoise& noise) {
+                    SensorNoise& noise, bool landmarks) {
   std::string out = "(See";
-  for (const auto& lm : Landmarks()) AppendSeen(out, camera, lm.name, lm.pos, noise);
+  if (landmarks)
+    for (const auto& lm : Landmarks()) AppendSeen(out, camera, lm.name, lm.pos, noise);
   AppendSeen(out, camera, "B", ball, noise);
   for (const auto& body : bodies) {
     std::string parts;

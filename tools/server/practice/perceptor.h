@@ -23,8 +23,9 @@ struct SeenBody {
 
 // The See item of a camera: goal posts and corner flags, the ball, then the
 // player blocks in the order given; only what lies in the field of view.
+// Without `landmarks` the posts and flags are left out.
 std::string SeeItem(const Camera& camera, const Vec3& ball, const std::vector<SeenBody>& bodies,
-                    SensorNoise& noise);
+                    SensorNoise& noise, bool landmarks = true);
 
 // "(hear T self M)" or "(hear T D M)"; with a team name, "(hear TEAM T ...)".
 std::string HearItem(const std::string& team, double time, bool self, double direction,

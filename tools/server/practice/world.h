@@ -39,11 +39,18 @@ struct BallMove {
   double at = 0, x = 0, y = 0;
 };
 
+// A robot whose camera shows no goal posts or corner flags.
+struct NoLandmarks {
+  Side side = Side::None;
+  int unum = 0;
+};
+
 struct Scenario {
   Timeline timeline;
   std::vector<BallMove> ball;
   std::vector<Placement> placements;
   std::vector<FallSpec> falls;
+  std::vector<NoLandmarks> noLandmarks;
   int players = 1;  // the scenario clock starts once this many players have sent init
   bool noise = false;
   unsigned seed = 1;

@@ -82,7 +82,9 @@ std::string World::SeeFor(const Robot& r) {
     if (!other.initDone) continue;
     bodies.push_back({other.team, other.unum, conn == r.conn, PartsOf(other.pose, other.posture)});
   }
-  return SeeItem(camera, Ball(), bodies, noise_);
+  bool landmarks = true;
+  for (const auto& n : scenario_.noLandmarks) landmarks = landmarks && !(n.side == r.side && n.unum == r.unum);
+  return SeeItem(camera, Ball(), bodies, noise_, landmarks);
 }
 
 std::vector<std::string> World::HearsFor(const Robot& r) const {

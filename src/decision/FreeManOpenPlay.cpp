@@ -1,0 +1,257 @@
+// The free man in open play: who goes for the ball, and the small
+// walk-then-kick state machine of each play-on situation.
+
+#include <iostream>
+#include <string>
+
+#include "decision/decision.h"
+#include "decision/decision_calls.h"
+#include "worldmodel/strategy_context.h"
+#include "worldmodel/worldmodel.h"
+
+namespace {
+
+Vector Flat(Vector v) {
+  v.SetVz(0);
+  return v;
+}
+
+// from + (to - from) stretched to length |to - from| + extra (three-dimensional).
+Vector Beyond(const Vector& from, const Vector& to, double extra) {
+  Vector v = to - from;
+  v.SetMod(v.GetMod() + extra);
+  return from + v;
+}
+
+// Ends a motion that a new situation interrupts: approaches get their
+// stopping form, everything else is simply abandoned.
+MOTION_STATE Interrupted(MOTION_STATE m) {
+  switch (m) {
+    case MICRO_PERIOD: return STOP_MICRO_PERIOD;
+    case MICRO_WALK_PERIOD: return STOP_MICRO_WALK_PERIOD;
+    case MICRO_FREEKICK_PERIOD: return STOP_MICRO_FREEKICK_PERIOD;
+    default: return ACTION_READY;
+  }
+}
+
+}  // namespace
+
+void Decision::EstimateSituationUpdate_FreeMan() {
+  static int AttNum = 2;  // the nearest team-mate last accepted
+  static int iDy = 0;     // changes of it held back so far
+
+  const Strategy_Context& sc = *wm.strategy_container;
+  const int me = wm.GetUnum();
+  const Vector b = Flat(wm.m_vBallPos);
+  const Vector s = Flat(wm.m_vSelfPos);
+
+  // A new nearest team-mate is believed only after twelve cycles of doubt;
+  // meanwhile this player counts itself as nearest.
+  int n = sc.iClosestDistBallTeammateNum;
+  if (n == AttNum || iDy > 11) {
+    AttNum = n;
+  } else {
+    n = me;
+    ++iDy;
+  }
+  std::cout << n << "最近的队友" << '\n';
+
+  // Take the ball unless the team-mate is at least 0.5 m nearer to it.
+  if (wm.GetDistInXY(s, b) - wm.GetDistInXY(b, wm.GetTeammatePos(n)) < 0.5) n = me;
+
+  SITUATION_FREEMAN sit;
+  const bool bInDefendArea = wm.IsBallInOurDefendArea();
+  if (n == me) {
+    if (wm.DaiQiu()) {
+      sit = ATTACK_DAIQIU;
+      std::cout << " ATTACK_DaiQiu " << '\n';
+    } else if (!bInDefendArea && b.Vx < 7.5) {
+      sit = ATTACK_SHOOT;
+    } else if (!bInDefendArea) {
+      sit = ATTACK_BALL;
+    } else {
+      sit = URGENCY_DEFEND;
+    }
+  } else {
+    const int c = sc.iClosestDistBallFreeManNum;
+    const double dPartner = wm.GetDistInXY(s, wm.GetTeammatePos(sc.iFreeManNum));
+    if (bInDefendArea && me != c)
+      sit = URGENCY_DEFEND;
+    else if (me != c && dPartner > 1.2)
+      sit = ASSIST_ATTACK;
+    else if (me != c && dPartner <= 0.5)
+      sit = AVOID_TEAM;
+    else
+      sit = ATTACK_SHOOT;
+  }
+
+  if (sit != Freeman_Situation) Motion_State = Interrupted(Motion_State);
+  Freeman_Situation = sit;
+}
+
+void Decision::FreeMan_Attack_Shoot() {
+  if (Motion_State == ACTION_READY) {
+    Attack_Point = EstimateAttackPoint_F();
+    std::cout << "ACTION_READY" << '\n';
+    std::cout << "AttAck Point: " << Attack_Point << '\n';
+    ClearAll();
+    Motion_State = WALK_PERIOD;
+    bActionFinish = true;
+  } else if (Motion_State == WALK_PERIOD) {
+    std::cout << "WALK_PERIOD" << '\n';
+    Attack_Point = EstimateAttackPoint_F();
+    std::cout << "Attack_Point:" << Attack_Point << '\n';
+    bActionFinish = toSkill.WalkTo(Attack_Point, false);
+    if (bActionFinish) {
+      ClearAll();
+      Motion_State = MICRO_PERIOD;
+      bActionFinish = true;
+    }
+  } else if (Motion_State == MICRO_PERIOD) {
+    std::cout << "MICRO_PERIOD" << '\n';
+    const double d = wm.GetDistInXY(wm.m_vSelfPos, wm.m_vBallPos);
+    const bool bApproach =
+        (d < 2 && (d > 0.3999 || !bActionFinish)) || (d >= 2 && !bActionFinish);
+    if (bApproach) {
+      bActionFinish = toSkill.MicroAdjustForShoot(wm.vGoalPos, false, false);
+      if (bActionFinish) {
+        Motion_State = ACTION_READY;
+        ClearAll();
+      } else if (!wm.m_bNeedCheckFall) {
+        Kick_Type = KICK;
+        Motion_State = KICK_PERIOD;
+      }
+    } else {
+      // Too close to start an approach: reset it and walk back behind the ball.
+      toSkill.MicroAdjustForShoot(wm.vGoalPos, true, true);
+      Attack_Point = EstimateAttackPoint_F();
+      ClearAll();
+      bActionFinish = toSkill.WalkTo(Attack_Point, false);
+      std::cout << "MICRO_PERIOD_Attack_Point" << Attack_Point << '\n';
+      Motion_State = WALK_PERIOD;
+    }
+  } else {
+    Motion_State = ACTION_READY;
+  }
+}
+
+void Decision::FreeMan_Attack_Shoot1() {
+  if (Motion_State == ACTION_READY) {
+    std::cout << "FreeMan_Attack_Shoot1" << '\n';
+    std::cout << "ACTION_READY1" << '\n';
+    ClearAll();
+    Motion_State = WALK_PERIOD;
+    bActionFinish = true;
+  } else if (Motion_State == WALK_PERIOD) {
+    std::cout << "WALK_PERIOD1" << '\n';
+    Attack_Point = EstimateWalkToPos_F();
+    std::cout << "Attack_Point11:" << Attack_Point << '\n';
+    bActionFinish = toSkill.WalkTo(Attack_Point, false);
+    std::cout << "StepToPos" << '\n';
+    if (bActionFinish) {
+      ClearAll();
+      Motion_State = MICRO_PERIOD;
+      bActionFinish = true;
+    }
+  } else if (Motion_State == MICRO_PERIOD) {
+    std::cout << "MICRO_PERIOD1" << '\n';
+    if (wm.strategy_container->dBallDistToMe < 0.3999 || !bActionFinish) {
+      bActionFinish = toSkill.MicroAdjustForShoot(wm.vGoalPos, false, false);
+      if (bActionFinish) {
+        Motion_State = ACTION_READY;
+        ClearAll();
+      } else if (!wm.m_bNeedCheckFall) {
+        Kick_Type = KICK;
+        std::cout << "KICK1" << '\n';
+      }
+    } else {
+      toSkill.MicroAdjustForShoot(wm.vGoalPos, true, true);
+      Attack_Point = EstimateAttackPoint_F();
+      ClearAll();
+      bActionFinish = toSkill.WalkTo(Attack_Point, false);
+      std::cout << "MICRO_PERIOD_Attack_Point" << Attack_Point << '\n';
+      Motion_State = WALK_PERIOD;
+    }
+  } else {
+    Motion_State = ACTION_READY;
+  }
+}
+
+void Decision::FreeMan_AssistAttack() {
+  std::cout << "FreeMan_AssistAttack" << '\n';
+  if (Motion_State == ACTION_READY) {
+    Assist_Attack_Point = EstimateAssistAttackPoint_F();
+    ClearAll();
+    Motion_State = WALK_PERIOD;
+    bActionFinish = true;
+  } else if (Motion_State == WALK_PERIOD) {
+    Assist_Attack_Point = EstimateAssistAttackPoint_F();
+    bActionFinish = toSkill.WalkTo(Assist_Attack_Point, false);
+    if (bActionFinish) {
+      ClearAll();
+      Motion_State = STEP_PERIOD;
+    }
+  } else {
+    Motion_State = ACTION_READY;
+  }
+}
+
+void Decision::FreeMan_DaiQiu() {
+  std::cout << "daiqiu" << '\n';
+  if (Motion_State == ACTION_READY) {
+    std::cout << "ACTION_READY" << '\n';
+    Assist_Attack_Point = EstimateAssistAttackPoint_F();
+    ClearAll();
+    Motion_State = WALK_PERIOD;
+    bActionFinish = true;
+  } else if (Motion_State == WALK_PERIOD) {
+    Assist_Attack_Point = EstimateAssistAttackPoint_F();
+    std::cout << "WALK_PERIOD" << '\n';
+    toSkill.WalkTo(Assist_Attack_Point, false);
+    bActionFinish = toSkill.DaiQiu3(false);
+    if (bActionFinish) {
+      ClearAll();
+      Motion_State = STEP_PERIOD;
+      bActionFinish = false;
+      std::cout << std::string(8, '\n') << " WALK_PERIOD  **********************已经完成"
+                << std::string(15, '\n');
+    } else {
+      std::cout << " WALK_PERIOD  ***************尚未完成" << '\n';
+    }
+  } else {
+    Motion_State = ACTION_READY;
+  }
+}
+
+void Decision::FreeMan_AvoidTeam() {
+  Avoid_Team_Point = EstimateAvoidTeamPoint_F();
+  ClearAll();
+  Motion_State = AVOID_PERIOD;
+  bActionFinish = true;
+}
+
+Vector Decision::EstimateAttackPoint_F() { return wm.GetShootPosEx(wm.vGoalPos); }
+
+Vector Decision::EstimateWalkToPos_F() {
+  // 0.15 m behind the ball on the line from the shot target through it.
+  return Beyond(wm.vGoalPos, wm.m_vBallPos, 0.15);
+}
+
+Vector Decision::EstimateAssistAttackPoint_F() {
+  static Vector v1(0, 0, 0);  // support point last committed to
+
+  // 2 m short of the ball on the line from the own goal centre, never
+  // deeper than x = -5.5; small moves of the ball do not move the point.
+  Vector p = Beyond(Vector(-10.5, 0, 0), wm.m_vBallPos, -2);
+  if (p.Vx < -5.5) p.Vx = -5.5;
+  if (wm.GetDistInXY(p, v1) > 0.5) v1 = p;
+  return v1;
+}
+
+Vector Decision::EstimateAvoidTeamPoint_F() {
+  // 0.55 m from the partner towards this player.
+  const Vector q = wm.GetTeammatePos(wm.strategy_container->iFreeManNum);
+  Vector v = wm.m_vSelfPos - q;
+  v.SetMod(0.55);
+  return q + v;
+}

@@ -1,0 +1,304 @@
+// The free man's set plays: formation beams before kick-off and after goals,
+// the kick-offs, and the kick-ins, corner kicks and goal kicks of both sides.
+
+#include "decision/FreeManSetPlays.h"
+
+#include <cstddef>
+#include <iostream>
+
+#include "decision/decision_calls.h"
+#include "worldmodel/worldmodel.h"
+
+namespace {
+
+// ---- formations and targets, one row per uniform number (own field frame;
+// for beams the third component is the facing angle) ----
+
+struct KickOffRow {
+  int unum;
+  Vector stage1;                 // every BeforeKickOff
+  Vector leftFirst, leftLater;   // second stage, team on the left
+  Vector rightFirst, rightLater; // second stage, team on the right
+};
+
+const KickOffRow kKickOffFormation[] = {
+    {7, {-1, 0, 0}, {-4.5, 1, 0}, {-1, -2, 0}, {-1, 2, 0}, {-1, -2, 0}},
+    {8, {-2, 2, 0}, {-2.5, -1, 0}, {-1, 0, 0}, {-1, 0, 0}, {-1, 0, 0}},
+    {9, {-2, -2, 0}, {-5, 3, 0}, {-1.5, 2, 0}, {-1.5, -2, 0}, {-1.5, 2, 0}},
+    {10, {-3, 1, 0}, {-6.8, 3, 0}, {-2, 1, 0}, {-3, 0.5, 0}, {-2, 1.5, 0}},
+    {11, {-4, -1, 0}, {-6.8, -3, 0}, {-3, -2, 0}, {-4, -0.5, 0}, {-3, -1.5, 0}},
+};
+
+struct GoalRow {
+  int unum;
+  Vector usStage1, usStage2;    // after a goal for us
+  Vector oppStage1, oppStage2;  // after a goal for the opponent
+};
+
+const GoalRow kGoalFormation[] = {
+    {7, {-2, 0, 0}, {-2, 1, 0}, {-2, -2, 0}, {-0.18, 0.01, -20}},
+    {8, {-3, -2, 0}, {-1.4, 0, 0}, {-2, 2, 0}, {-3, -1.5, 0}},
+    {9, {-4, 2, 0}, {-1.5, -1, 0}, {-4, -3, 0}, {-4, 1.5, 0}},
+    {10, {-5, -3, 0}, {-2.5, 1, 0}, {-3, 3, 0}, {-5, -2.5, 0}},
+    {11, {-6, 3, 0}, {-3, -1, 0}, {-5, -4, 0}, {-6, 2.5, 0}},
+};
+
+struct TargetRow {
+  int unum;
+  Vector target;
+};
+
+// Where the free men wait during the opponent's goal kick (right role).
+const TargetRow kGoalKickOppTargets[] = {
+    {7, {7, 1.5, 0}}, {8, {8, 0, 0}}, {9, {7, -1.5, 0}}, {10, {4, -2.2, 0}}, {11, {4, 0, 0}},
+};
+
+// The row of uniform number unum; a zero row for a number the table lacks.
+template <typename Row, size_t N>
+Row RowOf(const Row (&table)[N], int unum) {
+  for (const Row& row : table)
+    if (row.unum == unum) return row;
+  return Row{};
+}
+
+// The first-cycle clear of a BeforeKickOff or a goal.
+void FirstClear(FreeManFlags& f) {
+  toACT.ClearAll();
+  toSkill.ClearAll();
+  wm.UpdateRobotblance();
+  f.GoalClear = true;
+}
+
+// Goal for either side: stand, beam in two stages, then stay ready.
+void AfterGoal(Decision& d, FreeManFlags& f, const Vector& stage1, const Vector& stage2,
+               bool bRefreshBalance) {
+  if (!f.GoalClear) FirstClear(f);
+  if (!d.bFirstCheck) {
+    d.Motion_State = ACTION_READY;
+    d.bFirstCheck = toACT.StaticWalk();
+  }
+  if (!d.bFirstCheck) return;
+  if (!f.bBeamOver1) {
+    f.bBeamOver1 = toACT.Beam(stage1, 5, false);
+  } else if (!f.bBeamOver2) {
+    f.bBeamOver2 = toACT.Beam(stage2, 5, false);
+  } else {
+    if (bRefreshBalance) wm.UpdateRobotblance();
+    d.Motion_State = ACTION_READY;
+  }
+}
+
+// The first cycle of a set play: the situation is chosen and then kept.
+void Choose(Decision& d, bool bTest, SITUATION_FREEMAN ifTrue, SITUATION_FREEMAN ifFalse) {
+  d.Freeman_Situation = bTest ? ifTrue : ifFalse;
+  d.bFirstCheck = true;
+  d.Motion_State = ACTION_READY;
+}
+
+// Our kick-in taker: walk 0.3 m behind the ball, then approach and kick.
+// Each step that ends hands over to the next in the same cycle.
+void KickInTaker(Decision& d) {
+  if (d.Motion_State == ACTION_READY) {
+    d.ClearAll();
+    d.Motion_State = WALK_PERIOD;
+    d.bActionFinish = false;
+  }
+  if (d.Motion_State == WALK_PERIOD) {
+    d.bActionFinish = toSkill.WalkTo(wm.GetShootPos(Vector(10.5, 0, 0), 0.3), false);
+    if (d.bActionFinish) {
+      d.ClearAll();
+      d.Motion_State = KICKBOAL_PERIOD;
+    }
+  }
+  if (d.Motion_State == KICKBOAL_PERIOD) d.Motion_State = MICRO_PERIOD;
+  if (d.Motion_State == MICRO_PERIOD) {
+    d.bActionFinish = toSkill.MicroAdjustForShoot(wm.vGoalPos, false, false);
+    if (d.bActionFinish) {
+      d.ClearAll();
+      d.Motion_State = ACTION_READY;
+    }
+  }
+}
+
+// Our corner taker: walk behind the ball, then, once close enough, kick it
+// into the middle in front of the goal; farther off it waits for a team-mate.
+void CornerTaker(Decision& d) {
+  std::cout << "CORNERKICKUS_ATTACK" << '\n';
+  if (d.Motion_State == ACTION_READY) {
+    d.ClearAll();
+    d.Motion_State = WALK_PERIOD;
+  }
+  if (d.Motion_State == WALK_PERIOD) {
+    d.bActionFinish = toSkill.WalkTo(wm.GetShootPos(wm.vGoalPos, 0.4999), false);
+    if (d.bActionFinish) {
+      d.ClearAll();
+      d.Motion_State = MICRO_PERIOD;
+    }
+  }
+  if (d.Motion_State == MICRO_PERIOD) {
+    if (wm.GetDistInXY(wm.m_vSelfPos, wm.m_vBallPos) < 0.8) {
+      d.bActionFinish = toSkill.MicroAdjustForShoot(Vector(9.5, 0, 0), false, false);
+      if (d.bActionFinish) {
+        d.ClearAll();
+        d.Motion_State = ACTION_READY;
+      }
+    } else {
+      std::cout << "Waiting for Mate !!!!" << '\n';
+    }
+  }
+}
+
+}  // namespace
+
+Vector Decision::EstimateWalkToPos_kickoff() {
+  // On the line from the player through the ball, as far beyond the ball as
+  // the player stands before it, plus 1 m.
+  Vector v = wm.m_vBallPos - wm.m_vSelfPos;
+  v.SetMod(v.GetMod() + 1);
+  return wm.m_vBallPos + v;
+}
+
+namespace freeman {
+
+void BeforeKickOff(Decision& d, FreeManFlags& f) {
+  if (!f.GoalClear) {
+    // The first-stage beam starts its delay clock in this very cycle.
+    FirstClear(f);
+  } else if (!d.bFirstCheck) {
+    d.bFirstCheck = toACT.StaticWalk();
+    d.Motion_State = ACTION_READY;
+    return;
+  }
+
+  const KickOffRow row = RowOf(kKickOffFormation, wm.GetUnum());
+  if (!f.bBeamOver1) {
+    f.bBeamOver1 = toACT.BeamAfterDelay(row.stage1, 10, 5, false);
+  } else if (!f.bBeamOver2) {
+    Vector stage2;
+    if (wm.m_bIsLeft)
+      stage2 = f.firsttime ? row.leftLater : row.leftFirst;
+    else
+      stage2 = f.firsttime ? row.rightLater : row.rightFirst;
+    f.bBeamOver2 = toACT.Beam(stage2, 5, false);
+  } else if (!f.bStaticWalkOver) {
+    f.bStaticWalkOver = toACT.StaticWalk();
+    f.firsttime = true;
+  }
+}
+
+void GoalUs(Decision& d, FreeManFlags& f) {
+  const GoalRow row = RowOf(kGoalFormation, wm.GetUnum());
+  AfterGoal(d, f, row.usStage1, row.usStage2, false);
+}
+
+void GoalOpp(Decision& d, FreeManFlags& f) {
+  const GoalRow row = RowOf(kGoalFormation, wm.GetUnum());
+  AfterGoal(d, f, row.oppStage1, row.oppStage2, true);
+}
+
+void KickOffUs(Decision& d, FreeManFlags& f) {
+  f.ClearPreparation();
+  switch (wm.GetUnum()) {
+    case 8: {
+      // The taker walks through the ball, then kicks once past the centre line.
+      if (wm.GetDistInXY(wm.m_vSelfPos, wm.m_vBallPos) == 0) break;
+      if (wm.m_vSelfPos.Vx < 0) d.KickOffPos = d.EstimateWalkToPos_kickoff();
+      d.bActionFinish = toSkill.WalkTo(d.KickOffPos, false);
+      std::cout << "    skill.WalkTo" << '\n';
+      if (wm.m_vSelfPos.Vx >= 0.15) {
+        const Vector vKickTarget(10.5, -1.37, 0);
+        toSkill.MicroAdjustForShoot(vKickTarget, false, false);
+        std::cout << "    skill.MicroAdjustForShoot" << '\n';
+        const bool bKicked = toACT.KickLeft();
+        std::cout << "     ACT.KickLeft" << '\n';
+        if (bKicked) {
+          toSkill.MicroAdjustForShoot(vKickTarget, false, false);
+          std::cout << "skill.MicroAdjustForShoot" << '\n';
+        }
+      }
+      break;
+    }
+    case 7:
+      f.bFirstGoalAssist = true;
+      f.dStartTime = wm.GetGameTime();
+      toACT.StaticWalk();
+      break;
+    case 11:
+      f.bFirstGoalAssist = true;
+      f.dStartTime = wm.GetGameTime();
+      toACT.Squat();
+      break;
+    default:
+      break;
+  }
+}
+
+void KickOffOpp(Decision&, FreeManFlags& f) {
+  f.ClearPreparation();
+  toACT.StaticWalk();
+}
+
+void KickInUs(Decision& d) {
+  if (!d.bFirstCheck)
+    Choose(d, wm.INearThePos(wm.m_vBallPos), KICKINUS_ATTACK, KICKINUS_ASSIST_ATTACK);
+  if (d.Freeman_Situation == KICKINUS_ATTACK)
+    KickInTaker(d);
+  else if (d.Freeman_Situation == KICKINUS_ASSIST_ATTACK)
+    d.SetPlayWalk(wm.GetKickInAssistPos());
+  else
+    std::cout << "There was something wrong with KICKINUS!!!!" << '\n';
+}
+
+void KickInOpp(Decision& d) {
+  if (!d.bFirstCheck)
+    Choose(d, wm.INearThePos(wm.m_vBallPos), KICKINOPP_DEFEND, KICKINOPP_ASSIST_DEFEND);
+  if (d.Freeman_Situation == KICKINOPP_DEFEND) {
+    if (d.SetPlayWalk(wm.LegalityKickInDefendPos())) toACT.StaticWalk();
+  } else if (d.Freeman_Situation == KICKINOPP_ASSIST_DEFEND) {
+    d.SetPlayWalk(wm.LegalityKickInAssistDefendPos());
+  }
+}
+
+void CornerKickUs(Decision& d) {
+  if (!d.bFirstCheck)
+    Choose(d, wm.INearThePos(wm.m_vBallPos), CORNERKICKUS_ATTACK, CORNERKICKUS_ASSIST_ATTACK);
+  if (d.Freeman_Situation == CORNERKICKUS_ATTACK)
+    CornerTaker(d);
+  else if (d.Freeman_Situation == CORNERKICKUS_ASSIST_ATTACK)
+    d.SetPlayWalk(wm.GetCornerKickAssistPos());
+  else
+    std::cout << "There was something wrong with CornerKickUs!!!!" << '\n';
+}
+
+void CornerKickOpp(Decision& d) {
+  if (!d.bFirstCheck)
+    Choose(d, wm.INearThePos(wm.m_vBallPos), CORNERKICKOPP_DEFEND, CORNERKICKOPP_ASSIST_DEFEND);
+  if (d.Freeman_Situation == CORNERKICKOPP_DEFEND)
+    d.SetPlayWalk(wm.LegalityKickInDefendPos());
+  else if (d.Freeman_Situation == CORNERKICKOPP_ASSIST_DEFEND)
+    d.SetPlayWalk(wm.LegalityKickInAssistDefendPos());
+  else
+    std::cout << "There was something wrong with CornerKickOpp!!!!" << '\n';
+}
+
+void GoalKickUs(Decision& d) {
+  if (!d.bFirstCheck)
+    Choose(d, wm.LeftOrRight(), GOALKICKUS_LEFT, GOALKICKUS_RIGHT);
+  if (d.Freeman_Situation == GOALKICKUS_LEFT)
+    d.SetPlayWalk(wm.GoalKickUsLeftPos());
+  else if (d.Freeman_Situation == GOALKICKUS_RIGHT)
+    d.SetPlayWalk(wm.GoalKickUsRightPos());
+  else
+    std::cout << "There was something wrong with GoalKickUs!!!!" << '\n';
+}
+
+void GoalKickOpp(Decision& d) {
+  if (!d.bFirstCheck)
+    Choose(d, wm.LeftOrRight(), GOALKICKOPP_LEFT, GOALKICKOPP_RIGHT);
+  if (d.Freeman_Situation == GOALKICKOPP_LEFT)
+    std::cout << "There was something wrong with GoalKickOpp!!!!" << '\n';
+  else if (d.Freeman_Situation == GOALKICKOPP_RIGHT)
+    d.SetPlayWalk(RowOf(kGoalKickOppTargets, wm.GetUnum()).target);
+}
+
+}  // namespace freeman

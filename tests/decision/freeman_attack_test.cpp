@@ -1,0 +1,293 @@
+// The free man's play-on behaviours and the points they walk to.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "decision/decision.h"
+#include "support/decision_driver.h"
+#include "worldmodel/strategy_context.h"
+#include "worldmodel/worldmodel.h"
+
+namespace {
+
+using testsupport::DecisionDriver;
+using Names = std::vector<std::string>;
+
+void ExpectAt(const Vector& v, double x, double y, double z) {
+  EXPECT_NEAR(v.Vx, x, 1e-9);
+  EXPECT_NEAR(v.Vy, y, 1e-9);
+  EXPECT_NEAR(v.Vz, z, 1e-9);
+}
+
+void ExpectSame(const Vector& a, const Vector& b) { ExpectAt(a, b.Vx, b.Vy, b.Vz); }
+
+// A free man at (0, 0) facing the opponent goal; the shot target at the goal centre.
+struct Scene {
+  DecisionDriver d{8};
+  Scene() {
+    d.SetPlayMode("PlayOn");
+    d.SetPose(0, 0);
+    wm.vGoalPos = Vector(10.5, 0, 0);
+    wm.m_bNeedCheckFall = false;
+    // The real resets print their own traces; keep them out of the output.
+    d.Answer("skill.ClearAll", true);
+    d.Answer("ACT.ClearAll", true);
+  }
+  // Calls one behaviour once, returning what it printed.
+  template <typename F>
+  std::string Step(F behaviour) {
+    d.Forget();
+    testing::internal::CaptureStdout();
+    behaviour();
+    return testing::internal::GetCapturedStdout();
+  }
+};
+
+// ---- FreeMan_Attack_Shoot in MICRO_PERIOD ----
+
+struct MicroRow {
+  const char* name;
+  double ballDist;      // ball straight ahead at this distance
+  bool bActionFinish;   // false: an approach is under way
+  bool needCheckFall;
+  bool approachDone;    // the approach's answer
+  bool approaches;      // expected: approach rather than walk back
+  MOTION_STATE after;
+  KICK_TYPE kick;
+};
+
+const MicroRow kMicro[] = {
+    {"TooCloseWalksBack", 0.3, true, false, false, false, WALK_PERIOD, KICK_NONE},
+    {"AtTheLimitWalksBack", 0.3999, true, false, false, false, WALK_PERIOD, KICK_NONE},
+    {"HalfMetreApproachesAndKicks", 0.5, true, false, false, true, KICK_PERIOD, KICK},
+    {"ApproachWhileFallWatch", 0.5, true, true, false, true, MICRO_PERIOD, KICK_NONE},
+    {"ApproachDone", 0.5, true, false, true, true, ACTION_READY, KICK_NONE},
+    {"CloseApproachUnderWay", 0.3, false, false, false, true, KICK_PERIOD, KICK},
+    {"FarWalksBack", 2.5, true, false, false, false, WALK_PERIOD, KICK_NONE},
+    {"FarApproachUnderWay", 2.5, false, false, false, true, KICK_PERIOD, KICK},
+};
+
+class AttackShootMicro : public testing::TestWithParam<MicroRow> {};
+
+TEST_P(AttackShootMicro, ApproachOrWalkBack) {
+  const MicroRow r = GetParam();
+  Scene s;
+  wm.m_vBallPos = Vector(r.ballDist, 0, 0);
+  wm.m_bNeedCheckFall = r.needCheckFall;
+  decision.Motion_State = MICRO_PERIOD;
+  decision.bActionFinish = r.bActionFinish;
+  s.d.Answer("skill.MicroAdjustForShoot", r.approachDone);
+
+  const std::string out = s.Step([] { decision.FreeMan_Attack_Shoot(); });
+  const DecisionCall micro = s.d.First("skill.MicroAdjustForShoot");
+  ExpectSame(micro.vTarget, wm.vGoalPos);
+  if (r.approaches) {
+    EXPECT_EQ(s.d.Actions(), Names({"skill.MicroAdjustForShoot"}));
+    EXPECT_FALSE(micro.bStop);
+    EXPECT_FALSE(micro.bClear);
+    EXPECT_EQ(out, "MICRO_PERIOD\n");
+  } else {
+    // Reset the approach, walk back to the attack point.
+    EXPECT_EQ(s.d.Actions(), Names({"skill.MicroAdjustForShoot", "skill.WalkTo"}));
+    EXPECT_TRUE(micro.bStop);
+    EXPECT_TRUE(micro.bClear);
+    const Vector point = wm.GetShootPosEx(wm.vGoalPos);
+    ExpectSame(s.d.First("skill.WalkTo").vTarget, point);
+    ExpectSame(decision.Attack_Point, point);
+    EXPECT_EQ(out.rfind("MICRO_PERIOD\nMICRO_PERIOD_Attack_Point(", 0), 0u) << out;
+  }
+  EXPECT_EQ(decision.Motion_State, r.after);
+  EXPECT_EQ(decision.Kick_Type, r.kick);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, AttackShootMicro, testing::ValuesIn(kMicro),
+                         [](const testing::TestParamInfo<MicroRow>& i) { return i.param.name; });
+
+TEST(AttackShoot, ReadyWalkThenApproach) {
+  Scene s;
+  wm.m_vBallPos = Vector(3, 1, 0);
+  const Vector point = wm.GetShootPosEx(wm.vGoalPos);
+
+  std::string out = s.Step([] { decision.FreeMan_Attack_Shoot(); });
+  EXPECT_TRUE(s.d.Actions().empty());
+  EXPECT_TRUE(s.d.Called("skill.ClearAll"));
+  EXPECT_EQ(out.rfind("ACTION_READY\nAttAck Point: (", 0), 0u) << out;
+  ExpectSame(decision.Attack_Point, point);
+  EXPECT_EQ(decision.Motion_State, WALK_PERIOD);
+
+  s.d.FinishOnCall("skill.WalkTo", 2);
+  for (int i = 1; i <= 2; ++i) {
+    out = s.Step([] { decision.FreeMan_Attack_Shoot(); });
+    EXPECT_EQ(s.d.Actions(), Names({"skill.WalkTo"}));
+    ExpectSame(s.d.First("skill.WalkTo").vTarget, point);
+    EXPECT_EQ(out.rfind("WALK_PERIOD\nAttack_Point:(", 0), 0u) << out;
+  }
+  EXPECT_EQ(decision.Motion_State, MICRO_PERIOD);
+  EXPECT_TRUE(decision.bActionFinish);
+
+  // A state the behaviour does not know starts it over.
+  decision.Motion_State = STOP_MICRO_PERIOD;
+  s.Step([] { decision.FreeMan_Attack_Shoot(); });
+  EXPECT_EQ(decision.Motion_State, ACTION_READY);
+  EXPECT_TRUE(s.d.Calls().empty());
+}
+
+// ---- FreeMan_Attack_Shoot1 (ball at x >= 7.5) ----
+
+TEST(AttackBall, WalksBehindTheBallThenKicksInPlace) {
+  Scene s;
+  s.d.SetPose(6, 0);
+  wm.m_vBallPos = Vector(8, 0, 0);
+  std::string out = s.Step([] { decision.FreeMan_Attack_Shoot1(); });
+  EXPECT_EQ(out, "FreeMan_Attack_Shoot1\nACTION_READY1\n");
+  EXPECT_EQ(decision.Motion_State, WALK_PERIOD);
+
+  s.d.Answer("skill.WalkTo", true);
+  out = s.Step([] { decision.FreeMan_Attack_Shoot1(); });
+  ExpectAt(s.d.First("skill.WalkTo").vTarget, 7.85, 0, 0);
+  EXPECT_EQ(out, "WALK_PERIOD1\nAttack_Point11:(7.85 0 0)\nStepToPos\n");
+  EXPECT_EQ(decision.Motion_State, MICRO_PERIOD);
+
+  // Close to the ball: the approach, and the kick is wanted in place.
+  wm.strategy_container->dBallDistToMe = 0.3;
+  out = s.Step([] { decision.FreeMan_Attack_Shoot1(); });
+  EXPECT_EQ(s.d.Actions(), Names({"skill.MicroAdjustForShoot"}));
+  EXPECT_EQ(out, "MICRO_PERIOD1\nKICK1\n");
+  EXPECT_EQ(decision.Motion_State, MICRO_PERIOD);
+  EXPECT_EQ(decision.Kick_Type, KICK);
+
+  // The approach is under way: it goes on wherever the ball is.
+  wm.strategy_container->dBallDistToMe = 3;
+  s.Step([] { decision.FreeMan_Attack_Shoot1(); });
+  EXPECT_EQ(s.d.Actions(), Names({"skill.MicroAdjustForShoot"}));
+
+  s.d.Answer("skill.MicroAdjustForShoot", true);
+  s.Step([] { decision.FreeMan_Attack_Shoot1(); });
+  EXPECT_EQ(decision.Motion_State, ACTION_READY);
+}
+
+TEST(AttackBall, AwayFromTheBallWalksToTheAttackPoint) {
+  Scene s;
+  s.d.SetPose(6, 0);
+  wm.m_vBallPos = Vector(8, 0, 0);
+  decision.Motion_State = MICRO_PERIOD;
+  decision.bActionFinish = true;
+  wm.strategy_container->dBallDistToMe = 0.3999;
+  s.Step([] { decision.FreeMan_Attack_Shoot1(); });
+  EXPECT_EQ(s.d.Actions(), Names({"skill.MicroAdjustForShoot", "skill.WalkTo"}));
+  EXPECT_TRUE(s.d.First("skill.MicroAdjustForShoot").bClear);
+  ExpectSame(s.d.First("skill.WalkTo").vTarget, wm.GetShootPosEx(wm.vGoalPos));
+  EXPECT_EQ(decision.Motion_State, WALK_PERIOD);
+}
+
+// ---- support, dribbling, making room ----
+
+TEST(AssistAttack, WalksToTheSupportPointThenMarksTime) {
+  Scene s;
+  wm.m_vBallPos = Vector(0, 0, 0);
+  std::string out = s.Step([] { decision.FreeMan_AssistAttack(); });
+  EXPECT_EQ(out, "FreeMan_AssistAttack\n");
+  EXPECT_EQ(decision.Motion_State, WALK_PERIOD);
+  ExpectAt(decision.Assist_Attack_Point, -2, 0, 0);
+
+  s.d.FinishOnCall("skill.WalkTo", 2);
+  s.Step([] { decision.FreeMan_AssistAttack(); });
+  ExpectAt(s.d.First("skill.WalkTo").vTarget, -2, 0, 0);
+  EXPECT_EQ(decision.Motion_State, WALK_PERIOD);
+  s.Step([] { decision.FreeMan_AssistAttack(); });
+  EXPECT_EQ(decision.Motion_State, STEP_PERIOD);
+  EXPECT_TRUE(s.d.Called("ACT.ClearAll"));
+
+  s.Step([] { decision.FreeMan_AssistAttack(); });
+  EXPECT_EQ(decision.Motion_State, ACTION_READY);
+}
+
+TEST(DaiQiu, WalksAndDribblesInTheSameCycle) {
+  Scene s;
+  wm.m_vBallPos = Vector(3, 0, 0);
+  std::string out = s.Step([] { decision.FreeMan_DaiQiu(); });
+  EXPECT_EQ(out, "daiqiu\nACTION_READY\n");
+  EXPECT_EQ(decision.Motion_State, WALK_PERIOD);
+
+  out = s.Step([] { decision.FreeMan_DaiQiu(); });
+  EXPECT_EQ(s.d.Actions(), Names({"skill.WalkTo", "skill.DaiQiu3"}));
+  EXPECT_EQ(out, "daiqiu\nWALK_PERIOD\n WALK_PERIOD  ***************尚未完成\n");
+  EXPECT_EQ(decision.Motion_State, WALK_PERIOD);
+
+  s.d.Answer("skill.DaiQiu3", true);
+  out = s.Step([] { decision.FreeMan_DaiQiu(); });
+  EXPECT_EQ(out, "daiqiu\nWALK_PERIOD\n" + std::string(8, '\n') +
+                     " WALK_PERIOD  **********************已经完成" + std::string(15, '\n'));
+  EXPECT_EQ(decision.Motion_State, STEP_PERIOD);
+  EXPECT_FALSE(decision.bActionFinish);
+}
+
+TEST(AvoidTeam, StepsAsideFromThePartner) {
+  Scene s;
+  s.d.SetPose(4, 4);
+  wm.m_TeamMate[1].vPos = Vector(1, 0, 0);
+  wm.m_TeamMate[1].bValid = true;
+  wm.strategy_container->iFreeManNum = 2;
+  decision.Motion_State = WALK_PERIOD;
+  s.Step([] { decision.FreeMan_AvoidTeam(); });
+  ExpectAt(decision.Avoid_Team_Point, 1.33, 0.44, 0);
+  EXPECT_EQ(decision.Motion_State, AVOID_PERIOD);
+  EXPECT_TRUE(decision.bActionFinish);
+  EXPECT_TRUE(s.d.Called("skill.ClearAll"));
+  EXPECT_TRUE(s.d.Actions().empty());
+}
+
+// ---- the estimates (lengths count the height) ----
+
+TEST(Estimates, WalkToPosIsJustBehindTheBallFromTheTarget) {
+  Scene s;
+  wm.m_vBallPos = Vector(6.5, 0, 0);
+  ExpectAt(decision.EstimateWalkToPos_F(), 6.35, 0, 0);
+  wm.m_vBallPos = Vector(6.5, 0, 3);  // (-4, 0, 3) from the target: 5 long
+  ExpectAt(decision.EstimateWalkToPos_F(), 6.38, 0, 3.09);
+}
+
+struct AssistRow {
+  const char* name;
+  Vector ball;
+  Vector point;
+};
+
+const AssistRow kAssist[] = {
+    {"BallAtCentre", {0, 0, 0}, {-2, 0, 0}},
+    {"RaisedBall", {-2.5, 0, 6}, {-4.1, 0, 4.8}},
+    {"DeepBallRaisedToMinusFiveAndAHalf", {-9, 0, 0}, {-5.5, 0, 0}},
+    // Within 2 m of the goal centre the point flips to the far side of it.
+    {"BallInsideTwoMetresOfGoal", {-9.5, 1, 0}, {-5.5, 1 - std::sqrt(2.0), 0}},
+};
+
+class AssistPoint : public testing::TestWithParam<AssistRow> {};
+
+TEST_P(AssistPoint, TwoMetresShortOfTheBallFromOurGoal) {
+  const AssistRow r = GetParam();
+  Scene s;
+  wm.m_vBallPos = r.ball;
+  ExpectSame(decision.EstimateAssistAttackPoint_F(), r.point);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, AssistPoint, testing::ValuesIn(kAssist),
+                         [](const testing::TestParamInfo<AssistRow>& i) { return i.param.name; });
+
+TEST(AssistPoint, SmallBallMovesKeepThePoint) {
+  Scene s;
+  wm.m_vBallPos = Vector(0, 0, 0);
+  ExpectAt(decision.EstimateAssistAttackPoint_F(), -2, 0, 0);
+  wm.m_vBallPos = Vector(0.4, 0, 0);
+  ExpectAt(decision.EstimateAssistAttackPoint_F(), -2, 0, 0);
+  wm.m_vBallPos = Vector(0, 0.45, 0);
+  ExpectAt(decision.EstimateAssistAttackPoint_F(), -2, 0, 0);
+  wm.m_vBallPos = Vector(0.6, 0, 0);
+  ExpectAt(decision.EstimateAssistAttackPoint_F(), -1.4, 0, 0);
+  // Measured from the point last taken, not from the first.
+  wm.m_vBallPos = Vector(1.0, 0, 0);
+  ExpectAt(decision.EstimateAssistAttackPoint_F(), -1.4, 0, 0);
+}
+
+}  // namespace

@@ -1,0 +1,350 @@
+// The free men in kick-ins, corner kicks and goal kicks of both sides, and
+// the frame around their play-mode branches.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "decision/decision.h"
+#include "support/decision_driver.h"
+#include "worldmodel/strategy_context.h"
+#include "worldmodel/worldmodel.h"
+
+namespace {
+
+using testsupport::DecisionDriver;
+using Names = std::vector<std::string>;
+
+void ExpectAt(const Vector& v, double x, double y) {
+  EXPECT_NEAR(v.Vx, x, 1e-9);
+  EXPECT_NEAR(v.Vy, y, 1e-9);
+}
+
+// One cycle with its console lines swallowed.
+void QuietCycle(DecisionDriver& d) {
+  testing::internal::CaptureStdout();
+  d.Cycle();
+  testing::internal::GetCapturedStdout();
+}
+
+// Uniform 8, whose set-play partner is team-mate 2, on the left.
+struct Scene {
+  DecisionDriver d{8};
+  explicit Scene(const std::string& mode) {
+    d.SetPlayMode(mode);
+    wm.vGoalPos = Vector(10.5, 0, 0);
+  }
+  void Partner(double x, double y) { wm.m_TeamMate[1].vPos = Vector(x, y, 0); }
+  // One cycle, returning what it printed.
+  std::string Cycle() {
+    testing::internal::CaptureStdout();
+    d.Cycle();
+    return testing::internal::GetCapturedStdout();
+  }
+};
+
+// ---- who takes the ball ----
+
+struct TakerRow {
+  const char* name;
+  const char* mode;
+  double myX;       // me at (myX, 5), the partner at (0, 5), ball at (2, 5)
+  SITUATION_FREEMAN expected;
+};
+
+const TakerRow kTakers[] = {
+    {"KickInNearer", "KickIn_Left", 3, KICKINUS_ATTACK},
+    {"KickInTie", "KickIn_Left", 4, KICKINUS_ATTACK},
+    {"KickInFarther", "KickIn_Left", 4.5, KICKINUS_ASSIST_ATTACK},
+    {"OppKickInNearer", "KickIn_Right", 3, KICKINOPP_DEFEND},
+    {"OppKickInFarther", "KickIn_Right", 4.5, KICKINOPP_ASSIST_DEFEND},
+    {"CornerNearer", "corner_kick_left", 4, CORNERKICKUS_ATTACK},
+    {"CornerFarther", "corner_kick_left", 4.5, CORNERKICKUS_ASSIST_ATTACK},
+    {"OppCornerNearer", "corner_kick_right", 4, CORNERKICKOPP_DEFEND},
+    {"OppCornerFarther", "corner_kick_right", 4.5, CORNERKICKOPP_ASSIST_DEFEND},
+};
+
+class Taker : public testing::TestWithParam<TakerRow> {};
+
+TEST_P(Taker, TheNearerOfPartnerAndMeTakesTheBall) {
+  const TakerRow r = GetParam();
+  Scene s(r.mode);
+  s.d.SetBall(2, 5);
+  s.d.SetPose(r.myX, 5);
+  s.Partner(0, 5);
+  const std::string out = s.Cycle();
+  EXPECT_EQ(decision.Freeman_Situation, r.expected);
+  EXPECT_TRUE(decision.bFirstCheck);
+  EXPECT_EQ(out.rfind("(0 5 0)\n", 0), 0u) << out;
+  ASSERT_FALSE(s.d.Actions().empty());
+  EXPECT_EQ(s.d.Actions().front(), "skill.WalkTo");
+
+  // Chosen once: moving changes nothing for the rest of the play mode.
+  s.d.SetPose(r.myX == 3 ? 6 : 2.1, 5);
+  const std::string later = s.Cycle();
+  EXPECT_EQ(decision.Freeman_Situation, r.expected);
+  EXPECT_EQ(later.find("(0 5 0)"), std::string::npos) << later;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, Taker, testing::ValuesIn(kTakers),
+                         [](const testing::TestParamInfo<TakerRow>& i) { return i.param.name; });
+
+// ---- where the others go ----
+
+struct TargetRow {
+  const char* name;
+  const char* mode;
+  int unum;
+  Vector self;
+  Vector ball;
+  SITUATION_FREEMAN situation;
+  Vector target;
+};
+
+// Uniforms 9 to 11 have the centre spot as partner; the goal kicks read
+// which side of it they stand.
+const TargetRow kTargets[] = {
+    {"KickInSupport", "KickIn_Left", 9, {5, -3, 0}, {2, 7, 0}, KICKINUS_ASSIST_ATTACK, {3, 0, 0}},
+    {"KickInSupportNearGoal", "KickIn_Left", 9, {-5, -5, 0}, {8, 7, 0}, KICKINUS_ASSIST_ATTACK, {8, 0, 0}},
+    {"KickInSupportDeep", "KickIn_Left", 9, {5, -5, 0}, {-8, 7, 0}, KICKINUS_ASSIST_ATTACK, {0, 5.25, 0}},
+    {"OppKickInDefence", "KickIn_Right", 9, {-2.5, 5, 0}, {-2.5, 6, 0}, KICKINOPP_DEFEND, {-4.66, 4.38, 0}},
+    {"OppKickInSecond", "KickIn_Right", 9, {5, 0, 0}, {2, 7, 0}, KICKINOPP_ASSIST_DEFEND, {-1, 0, 0}},
+    {"CornerSupportBallRight", "corner_kick_left", 10, {-5, 5, 0}, {10.5, -7, 0}, CORNERKICKUS_ASSIST_ATTACK, {9.5, 0.5, 0}},
+    {"CornerSupportBallLeft", "corner_kick_left", 10, {-5, -5, 0}, {10.5, 7, 0}, CORNERKICKUS_ASSIST_ATTACK, {9.5, -0.5, 0}},
+    {"OppCornerDefence", "corner_kick_right", 11, {-8, -3, 0}, {-10.5, -7, 0}, CORNERKICKOPP_DEFEND, {-10.5, -4.3, 0}},
+    {"OppCornerSecond", "corner_kick_right", 11, {5, 5, 0}, {-10.5, -7, 0}, CORNERKICKOPP_ASSIST_DEFEND, {-1, 0, 0}},
+    {"GoalKickLeft", "goal_kick_left", 9, {-5, 0, 0}, {-9, 0, 0}, GOALKICKUS_LEFT, {-9, 3.3, 0}},
+    {"GoalKickRight", "goal_kick_left", 10, {-5, -0.1, 0}, {-9, 0, 0}, GOALKICKUS_RIGHT, {-3, -2, 0}},
+    {"OppGoalKick7", "goal_kick_right", 7, {5, -1, 0}, {9, 0, 0}, GOALKICKOPP_RIGHT, {7, 1.5, 0}},
+    {"OppGoalKick8", "goal_kick_right", 8, {5, -1, 0}, {9, 0, 0}, GOALKICKOPP_RIGHT, {8, 0, 0}},
+    {"OppGoalKick9", "goal_kick_right", 9, {5, -1, 0}, {9, 0, 0}, GOALKICKOPP_RIGHT, {7, -1.5, 0}},
+    {"OppGoalKick10", "goal_kick_right", 10, {5, -1, 0}, {9, 0, 0}, GOALKICKOPP_RIGHT, {4, -2.2, 0}},
+    {"OppGoalKick11", "goal_kick_right", 11, {5, -1, 0}, {9, 0, 0}, GOALKICKOPP_RIGHT, {4, 0, 0}},
+};
+
+class SetPlayTarget : public testing::TestWithParam<TargetRow> {};
+
+TEST_P(SetPlayTarget, WalkThereMarkTimeWalkAgain) {
+  const TargetRow r = GetParam();
+  DecisionDriver d(r.unum);
+  d.SetPlayMode(r.mode);
+  d.SetPose(r.self.Vx, r.self.Vy);
+  wm.m_vBallPos = r.ball;
+  d.FinishOnCall("skill.WalkTo", 2);
+  QuietCycle(d);
+  EXPECT_EQ(decision.Freeman_Situation, r.situation);
+  EXPECT_EQ(d.Actions(), Names({"skill.WalkTo"}));
+  ExpectAt(d.First("skill.WalkTo").vTarget, r.target.Vx, r.target.Vy);
+  EXPECT_EQ(d.State(), WALK_PERIOD);
+
+  QuietCycle(d);
+  const bool oppKickInTaker = r.situation == KICKINOPP_DEFEND;
+  EXPECT_EQ(d.Actions(), oppKickInTaker ? Names({"skill.WalkTo", "ACT.StaticWalk"})
+                                        : Names({"skill.WalkTo"}));
+  EXPECT_EQ(d.State(), STEP_PERIOD);
+
+  // Marking time, then the walk again.
+  d.FinishOnCall("skill.StaticWalk", 1);
+  QuietCycle(d);
+  EXPECT_EQ(d.Actions(), Names({"skill.StaticWalk"}));
+  EXPECT_EQ(d.First("skill.StaticWalk").iArg, 4);
+  EXPECT_EQ(d.State(), ACTION_READY);
+  QuietCycle(d);
+  EXPECT_EQ(d.Actions(), Names({"skill.WalkTo"}));
+  EXPECT_EQ(decision.Freeman_Situation, r.situation);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, SetPlayTarget, testing::ValuesIn(kTargets),
+                         [](const testing::TestParamInfo<TargetRow>& i) { return i.param.name; });
+
+// ---- the takers' routines ----
+
+TEST(KickInTaker, WalksBehindTheBallThenKicksAndStartsOver) {
+  Scene s("KickIn_Left");
+  s.d.SetBall(2, 7);
+  s.d.SetPose(1, 6);
+  s.Partner(-5, 0);
+  s.Cycle();
+  ASSERT_EQ(decision.Freeman_Situation, KICKINUS_ATTACK);
+  EXPECT_EQ(s.d.Actions(), Names({"skill.WalkTo"}));
+  const Vector behind = wm.GetShootPos(Vector(10.5, 0, 0), 0.3);
+  ExpectAt(s.d.First("skill.WalkTo").vTarget, behind.Vx, behind.Vy);
+  EXPECT_EQ(s.d.State(), WALK_PERIOD);
+
+  // Arrived: the approach starts in the same cycle.
+  s.d.Answer("skill.WalkTo", true);
+  s.Cycle();
+  EXPECT_EQ(s.d.Actions(), Names({"skill.WalkTo", "skill.MicroAdjustForShoot"}));
+  const DecisionCall shot = s.d.First("skill.MicroAdjustForShoot");
+  ExpectAt(shot.vTarget, 10.5, 0);
+  EXPECT_FALSE(shot.bStop);
+  EXPECT_EQ(s.d.State(), MICRO_PERIOD);
+
+  s.Cycle();
+  EXPECT_EQ(s.d.Actions(), Names({"skill.MicroAdjustForShoot"}));
+  s.d.Answer("skill.MicroAdjustForShoot", true);
+  s.Cycle();
+  EXPECT_EQ(s.d.State(), ACTION_READY);
+  s.Cycle();
+  EXPECT_EQ(s.d.Actions(), Names({"skill.WalkTo", "skill.MicroAdjustForShoot"}));
+}
+
+struct CornerRow {
+  double ballDist;
+  bool kicks;
+};
+
+class CornerTaker : public testing::TestWithParam<CornerRow> {};
+
+TEST_P(CornerTaker, KicksOnlyWithinEightyCentimetres) {
+  const CornerRow r = GetParam();
+  Scene s("corner_kick_left");
+  s.d.SetBall(10.5, r.ballDist);
+  s.d.SetPose(10.5, 0);
+  s.Partner(0, 0);
+  s.d.Answer("skill.WalkTo", true);
+  std::string out = s.Cycle();
+  ASSERT_EQ(decision.Freeman_Situation, CORNERKICKUS_ATTACK);
+  EXPECT_EQ(s.d.First("skill.WalkTo").vTarget.Vx, wm.GetShootPos(wm.vGoalPos, 0.4999).Vx);
+  EXPECT_EQ(s.d.State(), MICRO_PERIOD);
+
+  for (int i = 0; i < 2; ++i) {
+    out = s.Cycle();
+    if (r.kicks) {
+      EXPECT_EQ(out, "CORNERKICKUS_ATTACK\n");
+      EXPECT_EQ(s.d.Actions(), Names({"skill.MicroAdjustForShoot"}));
+      ExpectAt(s.d.First("skill.MicroAdjustForShoot").vTarget, 9.5, 0);
+    } else {
+      EXPECT_EQ(out, "CORNERKICKUS_ATTACK\nWaiting for Mate !!!!\n");
+      EXPECT_TRUE(s.d.Calls().empty());
+    }
+    EXPECT_EQ(s.d.State(), MICRO_PERIOD);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Distances, CornerTaker,
+                         testing::Values(CornerRow{0.8, false}, CornerRow{0.79, true},
+                                         CornerRow{1.5, false}),
+                         [](const testing::TestParamInfo<CornerRow>& i) {
+                           return "Cm" + std::to_string(static_cast<int>(i.param.ballDist * 100 + 0.5));
+                         });
+
+TEST(OppGoalKick, LeftRoleOnlyReports) {
+  DecisionDriver d(10);
+  d.SetPlayMode("goal_kick_right");
+  d.SetPose(5, 0);  // y not below the partner's: the left role
+  d.SetBall(9, 0);
+  for (int i = 0; i < 3; ++i) {
+    testing::internal::CaptureStdout();
+    d.Cycle();
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(decision.Freeman_Situation, GOALKICKOPP_LEFT);
+    EXPECT_NE(out.find("There was something wrong with GoalKickOpp!!!!\n"), std::string::npos)
+        << out;
+    EXPECT_TRUE(d.Calls().empty());
+    EXPECT_EQ(d.State(), ACTION_READY);
+  }
+}
+
+// ---- situations that belong to no column of the play mode ----
+
+struct StrayRow {
+  const char* mode;
+  const char* message;  // empty: silent
+};
+
+const StrayRow kStray[] = {
+    {"KickIn_Left", "There was something wrong with KICKINUS!!!!\n"},
+    {"KickIn_Right", ""},
+    {"corner_kick_left", "There was something wrong with CornerKickUs!!!!\n"},
+    {"corner_kick_right", "There was something wrong with CornerKickOpp!!!!\n"},
+    {"goal_kick_left", "There was something wrong with GoalKickUs!!!!\n"},
+    {"goal_kick_right", ""},
+};
+
+class StraySituation : public testing::TestWithParam<StrayRow> {};
+
+TEST_P(StraySituation, ReportedEveryCycleWithoutMotion) {
+  const StrayRow r = GetParam();
+  DecisionDriver d(9);
+  d.SetPlayMode(r.mode);
+  QuietCycle(d);
+  decision.Freeman_Situation = ATTACK_SHOOT;
+  decision.Motion_State = ACTION_READY;
+  for (int i = 0; i < 2; ++i) {
+    testing::internal::CaptureStdout();
+    d.Cycle();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), r.message);
+    EXPECT_TRUE(d.Calls().empty());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, StraySituation, testing::ValuesIn(kStray),
+                         [](const testing::TestParamInfo<StrayRow>& i) {
+                           return std::string(i.param.mode);
+                         });
+
+// ---- the frame and the dispatch ----
+
+TEST(FreeManFrame, FallenPlayerGetsUpOutsideGoals) {
+  const std::pair<const char*, bool> rows[] = {
+      {"PlayOn", true}, {"KickIn_Left", true}, {"KickOff_Left", true},
+      {"Goal_Left", false}, {"Goal_Right", false},
+  };
+  for (const auto& row : rows) {
+    DecisionDriver d(9);
+    d.SetPlayMode(row.first);
+    decision.Motion_State = ACTION_READY;
+    wm.m_cIsCouch = true;
+    QuietCycle(d);
+    EXPECT_EQ(d.Called("skill.Climb"), row.second) << row.first;
+    EXPECT_EQ(d.State() == CLIMB_PERIOD, row.second) << row.first;
+    wm.m_cIsCouch = false;
+  }
+}
+
+TEST(FreeManFrame, UnwantedKickFallsThroughToPlay) {
+  DecisionDriver d(9);
+  d.SetPlayMode("PlayOn");
+  d.SetBall(3, 0);
+  decision.Motion_State = KICK_PERIOD;
+  decision.Kick_Type = KICK_NONE;
+  d.Answer("skill.ClearAll", true);
+  d.Answer("ACT.ClearAll", true);
+  testing::internal::CaptureStdout();
+  d.Cycle();
+  const std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(out.rfind("PlayOn\n", 0), 0u) << out;
+  EXPECT_FALSE(d.Called("skill.KickBall"));
+}
+
+TEST(FreeManFrame, RunningMotionIsContinuedBeforePlay) {
+  DecisionDriver d(9);
+  d.SetPlayMode("PlayOn");
+  decision.Motion_State = STEP_PERIOD;
+  testing::internal::CaptureStdout();
+  d.Cycle();
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+  EXPECT_EQ(d.Actions(), Names({"skill.StaticWalk"}));
+}
+
+TEST(FreeManFrame, UnknownPlayModeDoesNothing) {
+  DecisionDriver d(9);
+  d.SetPlayMode("free_kick_left");
+  testing::internal::CaptureStdout();
+  d.Cycle();
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+  EXPECT_TRUE(d.Calls().empty());
+}
+
+TEST(FreeManFrame, GameOverSaysGoodbye) {
+  EXPECT_EXIT(
+      {
+        DecisionDriver d(11);
+        d.SetPlayMode("GameOver");
+        d.Cycle();
+      },
+      testing::ExitedWithCode(0), "");
+}
+
+}  // namespace

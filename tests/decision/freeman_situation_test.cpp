@@ -1,0 +1,176 @@
+// Who goes for the ball in open play: the free man's situation estimate.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "decision/decision.h"
+#include "support/decision_driver.h"
+#include "worldmodel/strategy_context.h"
+#include "worldmodel/worldmodel.h"
+
+namespace {
+
+using testsupport::DecisionDriver;
+
+const Vector kUnknown(0, 0, -100);
+
+void PlaceMate(int n, const Vector& p) {
+  wm.m_TeamMate[n - 1].vPos = p;
+  wm.m_TeamMate[n - 1].bValid = p.Vz > -50;
+}
+
+// Runs the estimate once and returns what it printed.
+std::string Estimate() {
+  testing::internal::CaptureStdout();
+  decision.EstimateSituationUpdate_FreeMan();
+  return testing::internal::GetCapturedStdout();
+}
+
+struct Row {
+  const char* name;
+  Vector self;
+  Vector ball;
+  Vector mate2;    // the nearest team-mate, also the partner
+  int closestPair; // iClosestDistBallFreeManNum
+  SITUATION_FREEMAN expected;
+};
+
+// Uniform 8; team-mate 2 is the nearest team-mate throughout.
+const Row kRows[] = {
+    {"MateExactlyHalfMetreNearerKeepsIt", {0, 0, 0}, {2, 0, 0}, {3.5, 0, 0}, 2, ASSIST_ATTACK},
+    {"MateLessThanHalfMetreNearerLosesIt", {0, 0, 0}, {2, 0, 0}, {3.51, 0, 0}, 2, ATTACK_SHOOT},
+    {"BallAtSevenAndAHalf", {6, 0, 0}, {7.5, 0, 0}, {0, 0, 0}, 2, ATTACK_BALL},
+    {"BallShortOfSevenAndAHalf", {6, 0, 0}, {7.49, 0, 0}, {0, 0, 0}, 2, ATTACK_SHOOT},
+    {"MyBallInOurDefenceArea", {-6, 0, 0}, {-5, 0, 0}, {3, 0, 0}, 2, URGENCY_DEFEND},
+    {"MateBallInOurDefenceArea", {0, 0, 0}, {-5, 0, 0}, {-5, 0.5, 0}, 2, URGENCY_DEFEND},
+    {"MateBallInOurDefenceAreaIAmPairNearest", {0, 0, 0}, {-5, 0, 0}, {-5, 0.5, 0}, 8, ATTACK_SHOOT},
+    {"MateAheadAndFarFromMe", {0, 0, 0}, {3, 2, 0}, {3, 1.5, 0}, 2, ASSIST_ATTACK},
+    {"MateAheadAndWithinHalfMetre", {0, 0, 0}, {3, 0, 0}, {0.5, 0, 0}, 2, AVOID_TEAM},
+    {"MateAheadAndAMetreAway", {0, 0, 0}, {3, 0, 0}, {1, 0, 0}, 2, ATTACK_SHOOT},
+    {"MateAheadButIAmPairNearest", {0, 0, 0}, {3, 0, 0}, {0.5, 0, 0}, 8, ATTACK_SHOOT},
+    // An unknown team-mate counts as standing on the centre spot.
+    {"UnknownMateAtTheCentre", {5, 0, 0}, {2, 0, 0}, kUnknown, 2, ASSIST_ATTACK},
+    {"UnknownMateFartherThanMe", {1, 0, 0}, {2, 0, 0}, kUnknown, 2, ATTACK_SHOOT},
+};
+
+class Situation : public testing::TestWithParam<Row> {};
+
+TEST_P(Situation, ChosenFromTheNearestTeamMate) {
+  const Row r = GetParam();
+  DecisionDriver d(8);
+  d.SetPose(r.self.Vx, r.self.Vy);
+  wm.m_vBallPos = r.ball;
+  PlaceMate(2, r.mate2);
+  Strategy_Context& sc = *wm.strategy_container;
+  sc.iClosestDistBallTeammateNum = 2;
+  sc.iFreeManNum = 2;
+  sc.iClosestDistBallFreeManNum = r.closestPair;
+  EXPECT_EQ(Estimate(), "2最近的队友\n");
+  EXPECT_EQ(decision.Freeman_Situation, r.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, Situation, testing::ValuesIn(kRows),
+                         [](const testing::TestParamInfo<Row>& i) { return i.param.name; });
+
+TEST(Situation, ANewNearestTeamMateIsDoubtedTwelveTimes) {
+  DecisionDriver d(9);
+  d.SetPose(0, 0);
+  wm.m_vBallPos = Vector(4, 0, 0);
+  PlaceMate(1, Vector(3.9, 0, 0));
+  PlaceMate(2, Vector(-3, 3, 0));
+  PlaceMate(3, Vector(4, 0.1, 0));
+  Strategy_Context& sc = *wm.strategy_container;
+  sc.iFreeManNum = 2;
+  sc.iClosestDistBallFreeManNum = 2;
+
+  // Team-mate 3 differs from the accepted 2: twelve times this player
+  // counts itself as nearest and goes for the ball.
+  sc.iClosestDistBallTeammateNum = 3;
+  for (int i = 1; i <= 12; ++i) {
+    EXPECT_EQ(Estimate(), "9最近的队友\n") << i;
+    EXPECT_EQ(decision.Freeman_Situation, ATTACK_SHOOT) << i;
+  }
+  EXPECT_EQ(Estimate(), "3最近的队友\n");
+  EXPECT_EQ(decision.Freeman_Situation, ASSIST_ATTACK);
+
+  // From then on every change is believed at once.
+  sc.iClosestDistBallTeammateNum = 1;
+  EXPECT_EQ(Estimate(), "1最近的队友\n");
+  sc.iClosestDistBallTeammateNum = 3;
+  EXPECT_EQ(Estimate(), "3最近的队友\n");
+}
+
+TEST(Situation, AnAcceptedTeamMateIsNotDoubted) {
+  DecisionDriver d(9);
+  wm.strategy_container->iClosestDistBallTeammateNum = 3;
+  for (int i = 0; i < 3; ++i) Estimate();
+  // Back to the accepted 2: at once; to 3 again: doubted again.
+  wm.strategy_container->iClosestDistBallTeammateNum = 2;
+  EXPECT_EQ(Estimate(), "2最近的队友\n");
+  wm.strategy_container->iClosestDistBallTeammateNum = 3;
+  EXPECT_EQ(Estimate(), "9最近的队友\n");
+}
+
+struct StopRow {
+  MOTION_STATE before;
+  MOTION_STATE after;
+};
+
+const StopRow kStops[] = {
+    {WALK_PERIOD, ACTION_READY},
+    {MICRO_PERIOD, STOP_MICRO_PERIOD},
+    {MICRO_WALK_PERIOD, STOP_MICRO_WALK_PERIOD},
+    {MICRO_FREEKICK_PERIOD, STOP_MICRO_FREEKICK_PERIOD},
+    {STEP_PERIOD, ACTION_READY},
+    {AVOID_PERIOD, ACTION_READY},
+};
+
+class SituationChange : public testing::TestWithParam<StopRow> {};
+
+TEST_P(SituationChange, StopsTheMotionInProgress) {
+  const StopRow r = GetParam();
+  DecisionDriver d(8);
+  d.SetPose(0, 0);
+  wm.m_vBallPos = Vector(3, 0, 0);
+  wm.strategy_container->iClosestDistBallTeammateNum = 2;
+
+  // Same situation: the motion goes on.
+  decision.Freeman_Situation = ATTACK_SHOOT;
+  decision.Motion_State = r.before;
+  Estimate();
+  EXPECT_EQ(decision.Freeman_Situation, ATTACK_SHOOT);
+  EXPECT_EQ(decision.Motion_State, r.before);
+
+  decision.Freeman_Situation = ASSIST_ATTACK;
+  Estimate();
+  EXPECT_EQ(decision.Freeman_Situation, ATTACK_SHOOT);
+  EXPECT_EQ(decision.Motion_State, r.after);
+  EXPECT_TRUE(d.Calls().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, SituationChange, testing::ValuesIn(kStops),
+                         [](const testing::TestParamInfo<StopRow>& i) {
+                           return "State" + std::to_string(i.param.before);
+                         });
+
+// Through the whole cycle: the new situation's behaviour starts afresh in
+// the same cycle, without a walk stop.
+TEST(SituationChange, AWalkIsDroppedAndTheNewBehaviourStarts) {
+  DecisionDriver d(8);
+  d.SetPlayMode("PlayOn");
+  d.SetPose(0, 0);
+  d.SetBall(3, 0);
+  wm.strategy_container->iClosestDistBallTeammateNum = 2;
+  decision.Freeman_Situation = ASSIST_ATTACK;
+  decision.Motion_State = WALK_PERIOD;
+  testing::internal::CaptureStdout();
+  d.Cycle();
+  const std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_NE(out.find("ACTION_READY\nAttAck Point: "), std::string::npos) << out;
+  EXPECT_EQ(decision.Freeman_Situation, ATTACK_SHOOT);
+  EXPECT_EQ(d.State(), WALK_PERIOD);
+  EXPECT_TRUE(d.Actions().empty());
+  EXPECT_FALSE(d.Called("skill.WalkStop"));
+}
+
+}  // namespace
