@@ -37,13 +37,19 @@ Matrix Rodrigues(const Vector3f& axis, float theta) {
   const float x = axis.x(), y = axis.y(), z = axis.z();
   // Cross-product matrix of the axis and its square.
   const float K[3][3] = {{0, -z, y}, {z, 0, -x}, {-y, x, 0}};
+  // The loops are unrolled so that every index is a constant (the forward
+  // kinematics calls this for each link of a leg, many times per cycle).
   float K2[3][3];
+#pragma GCC unroll 3
   for (int r = 0; r < 3; ++r)
+#pragma GCC unroll 3
     for (int c = 0; c < 3; ++c)
       K2[r][c] = K[r][0] * K[0][c] + K[r][1] * K[1][c] + K[r][2] * K[2][c];
 
   Matrix R;  // all zero: row 3 and column 3 stay 0
+#pragma GCC unroll 3
   for (int r = 0; r < 3; ++r)
+#pragma GCC unroll 3
     for (int c = 0; c < 3; ++c) R(r, c) = (r == c ? 1.0f : 0.0f) + a * K[r][c] + b * K2[r][c];
   return R;
 }

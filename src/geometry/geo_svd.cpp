@@ -7,6 +7,11 @@
 
 #include "geometry/geo.h"
 
+namespace {
+// Systems up to this size are solved with work arrays on the stack.
+constexpr int kSmall = 8;
+}  // namespace
+
 float SIGN(float a, float b) { return b > 0.0f ? std::fabs(a) : -std::fabs(a); }
 
 float pythag(float a, float b) {
@@ -215,9 +220,17 @@ void QrSweep(float** a, int m, int n, int l, int k, float* w, float* e, float** 
 }  // namespace
 
 bool svdcmp(float** a, int m, int n, float* w, float** v) {
-  std::vector<float> e(n + 1, 0.0f);  // superdiagonal, one-based
-  const float anorm = Bidiagonalise(a, m, n, w, e.data());
-  AccumulateRight(a, n, e.data(), v);
+  // Superdiagonal, one-based; on the stack for the small systems of the
+  // leg kinematics.
+  float small[kSmall + 1] = {};
+  std::vector<float> large;
+  float* e = small;
+  if (n > kSmall) {
+    large.assign(n + 1, 0.0f);
+    e = large.data();
+  }
+  const float anorm = Bidiagonalise(a, m, n, w, e);
+  AccumulateRight(a, n, e, v);
   AccumulateLeft(a, m, n, w);
 
   // Diagonalise, taking singular values off the bottom one at a time.
@@ -234,7 +247,7 @@ bool svdcmp(float** a, int m, int n, float* w, float** v) {
           break;
         }
       }
-      if (cancel) CancelSuperdiagonal(a, m, l, k, w, e.data(), anorm);
+      if (cancel) CancelSuperdiagonal(a, m, l, k, w, e, anorm);
 
       if (l == k) {
         // Converged: make the singular value non-negative.
@@ -245,14 +258,20 @@ bool svdcmp(float** a, int m, int n, float* w, float** v) {
         break;
       }
       if (its == 30) return false;
-      QrSweep(a, m, n, l, k, w, e.data(), v);
+      QrSweep(a, m, n, l, k, w, e, v);
     }
   }
   return true;
 }
 
 void svdksb(float** u, float* w, float** v, int m, int n, float* b, float* x) {
-  std::vector<float> tmp(n + 1, 0.0f);
+  float small[kSmall + 1] = {};
+  std::vector<float> large;
+  float* tmp = small;
+  if (n > kSmall) {
+    large.assign(n + 1, 0.0f);
+    tmp = large.data();
+  }
   for (int j = 1; j <= n; ++j) {
     float s = 0.0f;
     if (w[j] != 0.0f) {
@@ -268,21 +287,17 @@ void svdksb(float** u, float* w, float** v, int m, int n, float* b, float* x) {
   }
 }
 
-bool svd(float* X, float** A, float* B, int M, int N) {
-  // One-based work arrays, freed on return.
-  std::vector<float> uData((M + 1) * (N + 1), 0.0f);
-  std::vector<float> vData((N + 1) * (N + 1), 0.0f);
-  std::vector<float*> u(M + 1), v(N + 1);
-  for (int i = 0; i <= M; ++i) u[i] = &uData[i * (N + 1)];
-  for (int i = 0; i <= N; ++i) v[i] = &vData[i * (N + 1)];
-  std::vector<float> w(N + 1, 0.0f), x(N + 1, 0.0f), b(M + 1, 0.0f);
+namespace {
 
+// svd over caller-provided one-based work arrays, all zero: u (M+1 rows of
+// N+1), v (N+1 rows of N+1), w, x (N+1), b (M+1).
+bool SolveWith(float* X, float** A, float* B, int M, int N, float** u, float** v, float* w, float* x, float* b) {
   for (int i = 1; i <= M; ++i) {
     for (int j = 1; j <= N; ++j) u[i][j] = A[i - 1][j - 1];
     b[i] = B[i - 1];
   }
 
-  if (!svdcmp(u.data(), M, N, w.data(), v.data())) return false;
+  if (!svdcmp(u, M, N, w, v)) return false;
 
   float wmax = 0.0f;
   for (int j = 1; j <= N; ++j)
@@ -291,7 +306,32 @@ bool svd(float* X, float** A, float* B, int M, int N) {
   for (int j = 1; j <= N; ++j)
     if (w[j] < wmin) w[j] = 0.0f;
 
-  svdksb(u.data(), w.data(), v.data(), M, N, b.data(), x.data());
+  svdksb(u, w, v, M, N, b, x);
   for (int j = 1; j <= N; ++j) X[j - 1] = x[j];
   return true;
+}
+
+}  // namespace
+
+bool svd(float* X, float** A, float* B, int M, int N) {
+  if (M >= 0 && N >= 0 && M <= kSmall && N <= kSmall) {
+    // The leg kinematics' 6 x 6 systems: work arrays on the stack.
+    constexpr int S = kSmall + 1;
+    float uData[S * S] = {};
+    float vData[S * S] = {};
+    float* u[S];
+    float* v[S];
+    for (int i = 0; i <= M; ++i) u[i] = &uData[i * (N + 1)];
+    for (int i = 0; i <= N; ++i) v[i] = &vData[i * (N + 1)];
+    float w[S] = {}, x[S] = {}, b[S] = {};
+    return SolveWith(X, A, B, M, N, u, v, w, x, b);
+  }
+  // One-based work arrays, freed on return.
+  std::vector<float> uData((M + 1) * (N + 1), 0.0f);
+  std::vector<float> vData((N + 1) * (N + 1), 0.0f);
+  std::vector<float*> u(M + 1), v(N + 1);
+  for (int i = 0; i <= M; ++i) u[i] = &uData[i * (N + 1)];
+  for (int i = 0; i <= N; ++i) v[i] = &vData[i * (N + 1)];
+  std::vector<float> w(N + 1, 0.0f), x(N + 1, 0.0f), b(M + 1, 0.0f);
+  return SolveWith(X, A, B, M, N, u.data(), v.data(), w.data(), x.data(), b.data());
 }

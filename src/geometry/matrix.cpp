@@ -2,6 +2,10 @@
 
 #include <cmath>
 
+#if defined(__SSE__)
+#include <xmmintrin.h>
+#endif
+
 namespace salt {
 
 const float Matrix::mIdentity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
@@ -25,6 +29,22 @@ void Matrix::Set(float m00, float m01, float m02, float m03, float m10, float m1
 
 Matrix Matrix::operator*(const Matrix& b) const {
   Matrix p;
+#if defined(__SSE__)
+  // A column of the product is the columns of this weighted by a column of
+  // b; the four rows are summed side by side, each in the order k = 0..3.
+  const __m128 a0 = _mm_loadu_ps(m);
+  const __m128 a1 = _mm_loadu_ps(m + 4);
+  const __m128 a2 = _mm_loadu_ps(m + 8);
+  const __m128 a3 = _mm_loadu_ps(m + 12);
+  for (int c = 0; c < 4; ++c) {
+    const float* bc = b.m + 4 * c;
+    __m128 s = _mm_mul_ps(a0, _mm_set1_ps(bc[0]));
+    s = _mm_add_ps(s, _mm_mul_ps(a1, _mm_set1_ps(bc[1])));
+    s = _mm_add_ps(s, _mm_mul_ps(a2, _mm_set1_ps(bc[2])));
+    s = _mm_add_ps(s, _mm_mul_ps(a3, _mm_set1_ps(bc[3])));
+    _mm_storeu_ps(p.m + 4 * c, s);
+  }
+#else
   for (int r = 0; r < 4; ++r) {
     for (int c = 0; c < 4; ++c) {
       float s = El(r, 0) * b.El(0, c);
@@ -32,6 +52,7 @@ Matrix Matrix::operator*(const Matrix& b) const {
       p.El(r, c) = s;
     }
   }
+#endif
   return p;
 }
 

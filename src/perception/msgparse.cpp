@@ -4,6 +4,10 @@
 
 #include "perception/msgparse.h"
 
+#include <cstring>
+
+#include "perception/textscan.h"
+
 namespace {
 
 // Perceptor keys of the hinge joints, in JointID order.
@@ -15,11 +19,23 @@ const char* const kJointKeys[HJ_NUM] = {
 const char* const kFlagKeys[FLAG_NUM] = {"F1L", "G1L", "G2L", "F2L", "F1R", "G1R", "G2R", "F2R"};
 
 // Index of key in msg at or after from, or -1.
-int Find(const std::string& msg, const std::string& key, int from) {
-  if (from < 0) return -1;
-  const std::size_t pos = msg.find(key, static_cast<std::size_t>(from));
-  return pos == std::string::npos ? -1 : static_cast<int>(pos);
+int FindText(const std::string& msg, const std::string& key, int from) {
+  return textscan::Find(msg, textscan::Key(key.data(), static_cast<int>(key.size())), from);
 }
+
+int Search(const std::string& msg, const textscan::Key& key, int from) { return textscan::Find(msg, key, from); }
+
+constexpr textscan::Key kTime("time (now");
+constexpr textscan::Key kGameState("(GS");
+constexpr textscan::Key kGameTime("(t ");
+constexpr textscan::Key kPlayMode("pm");
+constexpr textscan::Key kGyro("GYR (n");
+constexpr textscan::Key kAngle("ax");
+constexpr textscan::Key kCentre("c");
+constexpr textscan::Key kForce("f");
+constexpr textscan::Key kUnum("(unum");
+constexpr textscan::Key kLeft("(team left");
+constexpr textscan::Key kRight("(team right");
 
 // The number after from; false when the message ends first.
 bool ReadNumber(const std::string& msg, int from, double& value, int& end) {
@@ -43,6 +59,53 @@ bool ReadTriple(const std::string& msg, int from, double& a, double& b, double& 
   return true;
 }
 
+// Where each joint key first occurs in msg (-1: nowhere), found in one pass
+// over the "j" that every key holds: "hj1", "hj2", then "la", "ra" with 1-4
+// and "ll", "rl" with 1-6 before "j" + digit.
+void FindJointKeys(const std::string& msg, int (&first)[HJ_NUM]) {
+  for (int& f : first) f = -1;
+  const char* const text = msg.data();
+  const int len = static_cast<int>(msg.size());
+  int missing = HJ_NUM;
+  const char* p = text;
+  while (missing > 0 && p < text + len) {
+    p = static_cast<const char*>(std::memchr(p, 'j', static_cast<std::size_t>(text + len - p)));
+    if (p == nullptr) break;
+    const int j = static_cast<int>(p - text);
+    ++p;
+    if (j + 1 >= len || j < 1) continue;
+    const int d = text[j + 1] - '1';  // the key's digit, from 0
+    int id = -1;
+    int start = j - 1;
+    if (text[j - 1] == 'h') {
+      if (d == 0 || d == 1) id = d;
+    } else if (j >= 2) {
+      start = j - 2;
+      const char a = text[j - 2];
+      const char b = text[j - 1];
+      if (b == 'a' && d >= 0 && d < 4) {
+        if (a == 'l') id = 2 + 2 * d;
+        if (a == 'r') id = 3 + 2 * d;
+      } else if (b == 'l' && d >= 0 && d < 6) {
+        if (a == 'l') id = 10 + 2 * d;
+        if (a == 'r') id = 11 + 2 * d;
+      }
+    }
+    if (id >= 0 && first[id] < 0) {
+      first[id] = start;
+      --missing;
+    }
+  }
+}
+
+// The angle of the joint whose key stands at keyPos.
+bool ReadJoint(const std::string& msg, int keyPos, HJInfo& joint) {
+  const int ax = Search(msg, kAngle, keyPos + 6);
+  if (ax < 0) return false;
+  int end = ax;
+  return ReadNumber(msg, ax + 2, joint.fAngle, end);
+}
+
 }  // namespace
 
 void MsgParse::InitJoint() {
@@ -63,7 +126,18 @@ void MsgParse::Parse(std::string msg) {
   ParsePlayer();
   ParseBall(m_PolBallPos);
 
-  for (int i = 0; i < HJ_NUM; ++i) ParseHJ(m_HJ[i].sPerceptorName, m_HJ[i]);
+  // All joint keys in one pass when the table holds the usual keys.
+  bool usualKeys = true;
+  for (int i = 0; i < HJ_NUM; ++i) usualKeys = usualKeys && m_HJ[i].sPerceptorName == kJointKeys[i];
+  if (usualKeys) {
+    int keyPos[HJ_NUM];
+    FindJointKeys(m_sMsg, keyPos);
+    for (int i = 0; i < HJ_NUM; ++i) {
+      if (keyPos[i] >= 0) ReadJoint(m_sMsg, keyPos[i], m_HJ[i]);
+    }
+  } else {
+    for (int i = 0; i < HJ_NUM; ++i) ParseHJ(m_HJ[i].sPerceptorName, m_HJ[i]);
+  }
   ParseFRP("lf", m_frp_lf);
   ParseFRP("rf", m_frp_rf);
 
@@ -74,20 +148,20 @@ void MsgParse::Parse(std::string msg) {
 }
 
 bool MsgParse::ParseServerTime(double& time) {
-  const int pos = Find(m_sMsg, "time (now", 0);
+  const int pos = Search(m_sMsg, kTime, 0);
   if (pos < 0) return false;
   int end = pos;
   return ReadNumber(m_sMsg, pos, time, end);
 }
 
 bool MsgParse::ParseGameState(double& gameTime, std::string& playMode) {
-  const int gs = Find(m_sMsg, "(GS", 0);
+  const int gs = Search(m_sMsg, kGameState, 0);
   if (gs < 0) return false;
-  const int t = Find(m_sMsg, "(t ", gs + 4);
+  const int t = Search(m_sMsg, kGameTime, gs + 4);
   if (t < 0) return false;
   int end = t;
   if (!ReadNumber(m_sMsg, t, gameTime, end)) return false;
-  const int pm = Find(m_sMsg, "pm", end);
+  const int pm = Search(m_sMsg, kPlayMode, end);
   if (pm < 0) return true;
   int start = pm + 3;
   int wordEnd = start;
@@ -98,7 +172,7 @@ bool MsgParse::ParseGameState(double& gameTime, std::string& playMode) {
 }
 
 bool MsgParse::ParseGyro(GyroInfo& gyro) {
-  const int pos = Find(m_sMsg, "GYR (n", 0);
+  const int pos = Search(m_sMsg, kGyro, 0);
   if (pos < 0) return false;
   int start = pos + 6;
   int end = start;
@@ -132,22 +206,19 @@ bool MsgParse::ParseFlag(std::string id, PolPosInfo& flag) {
 bool MsgParse::ParseBall(PolPosInfo& ball) { return ParseFlag("B", ball); }
 
 bool MsgParse::ParseHJ(std::string key, HJInfo& joint) {
-  const int pos = Find(m_sMsg, key, 0);
+  const int pos = FindText(m_sMsg, key, 0);
   if (pos < 0) return false;
-  const int ax = Find(m_sMsg, "ax", pos + 6);
-  if (ax < 0) return false;
-  int end = ax;
-  return ReadNumber(m_sMsg, ax + 2, joint.fAngle, end);
+  return ReadJoint(m_sMsg, pos, joint);
 }
 
 bool MsgParse::ParseFRP(std::string id, FRPInfo& frp) {
-  const int pos = Find(m_sMsg, "FRP (n " + id + ")", 0);
+  const int pos = FindText(m_sMsg, "FRP (n " + id + ")", 0);
   if (pos < 0) return false;
-  const int c = Find(m_sMsg, "c", pos + 10);
+  const int c = Search(m_sMsg, kCentre, pos + 10);
   if (c < 0) return false;
   int end = c;
   if (!ReadTriple(m_sMsg, c, frp.cx, frp.cy, frp.cz, end)) return false;
-  const int f = Find(m_sMsg, "f", end + 2);
+  const int f = Search(m_sMsg, kForce, end + 2);
   if (f < 0) return false;
   if (!ReadTriple(m_sMsg, f, frp.dx, frp.dy, frp.dz, end)) return false;
   frp.dTime = m_dServerTime;
@@ -155,7 +226,7 @@ bool MsgParse::ParseFRP(std::string id, FRPInfo& frp) {
 }
 
 bool MsgParse::Parseunum(int& unum) {
-  const int pos = Find(m_sMsg, "(unum", 0);
+  const int pos = Search(m_sMsg, kUnum, 0);
   if (pos < 0) return false;
   double value = 0;
   int end = pos;
@@ -165,11 +236,11 @@ bool MsgParse::Parseunum(int& unum) {
 }
 
 bool MsgParse::ParseSide(bool& isLeft) {
-  if (Find(m_sMsg, "(team left", 0) >= 0) {
+  if (Search(m_sMsg, kLeft, 0) >= 0) {
     isLeft = true;
     return true;
   }
-  if (Find(m_sMsg, "(team right", 0) >= 0) {
+  if (Search(m_sMsg, kRight, 0) >= 0) {
     isLeft = false;
     return true;
   }

@@ -7,13 +7,25 @@
 #include <iostream>
 
 #include "perception/msgparse.h"
+#include "perception/textscan.h"
 
 namespace {
 
-int Find(const std::string& msg, const std::string& key, int from) {
-  if (from < 0) return -1;
-  const std::size_t pos = msg.find(key, static_cast<std::size_t>(from));
-  return pos == std::string::npos ? -1 : static_cast<int>(pos);
+int Search(const std::string& msg, const textscan::Key& key, int from) { return textscan::Find(msg, key, from); }
+
+// The first index p of key with from <= p < limit, or -1.
+int FindBefore(const std::string& msg, const textscan::Key& key, int from, int limit) {
+  return textscan::Find(msg.data(), static_cast<int>(msg.size()), key, from, limit);
+}
+
+// True when the first key at or after from stands at p (from <= p).
+bool FirstAt(const std::string& msg, const textscan::Key& key, int from, int p) {
+  if (from < 0) return false;
+  const int len = static_cast<int>(msg.size());
+  for (int q = from; q < p; ++q) {
+    if (textscan::At(msg.data(), len, key, q)) return false;
+  }
+  return textscan::At(msg.data(), len, key, p);
 }
 
 // The triple after from into out; false (out unchanged) when the message ends
@@ -29,7 +41,7 @@ bool ReadPolar(const std::string& msg, int from, Polar& out, int& end) {
 }
 
 struct BodyPart {
-  const char* key;  // the part name and the opening of its triple
+  textscan::Key key;  // the part name and the opening of its triple
   Polar PlayerPolPosInfo::*field;
 };
 
@@ -45,6 +57,11 @@ const BodyPart kOwnFeet[] = {
     {"lfoot (pol", &PlayerPolPosInfo::lfootPos},
 };
 
+constexpr textscan::Key kBlock("P (team");
+constexpr textscan::Key kId("id");
+constexpr textscan::Key kBlockEnd(")))");
+constexpr textscan::Key kHead("head (pol");
+
 const Polar kFootNotSeen(-1, -1, -1);
 
 }  // namespace
@@ -52,19 +69,19 @@ const Polar kFootNotSeen(-1, -1, -1);
 bool MsgParse::ParsePlayer() {
   const std::string& msg = m_sMsg;
   const int len = static_cast<int>(msg.size());
-  int scan = Find(msg, "P (team", 0);
+  int scan = Search(msg, kBlock, 0);
   if (scan < 0) return false;
 
   // Every pass moves scan past the id number of the block it read, so the
   // walk always ends; any number missing at the end of the message ends it.
   while (scan > 0 && scan < len) {
-    const int block = Find(msg, "P (team", scan - 1);
+    const int block = Search(msg, kBlock, scan - 1);
     if (block < 0) return false;
     int start = block + 8;
     int end = start;
     const std::string team = GetString(msg, start, end);
     if (start < 0) return false;
-    const int id = Find(msg, "id", end);
+    const int id = Search(msg, kId, end);
     if (id < 0) return false;
     start = id + 2;
     const double idValue = GetFloat(msg, start, end);
@@ -76,23 +93,22 @@ bool MsgParse::ParsePlayer() {
     if (numbered && ownTeam && num == OwnUnum()) {
       // Own body: only the feet, and only those inside this block.
       const int idEnd = end;
-      const int blockEnd = Find(msg, ")))", idEnd);
+      const int blockEnd = Search(msg, kBlockEnd, idEnd);
       if (blockEnd < 0) return false;
       PlayerPolPosInfo& self = m_TeamMate[num - 1];
       for (const BodyPart& part : kOwnFeet) {
-        const std::string key = part.key;
         Polar& foot = self.*part.field;
-        const int pos = Find(msg, key, idEnd);
-        if (pos < 0 || pos >= blockEnd) {
+        const int pos = FindBefore(msg, part.key, idEnd, blockEnd);
+        if (pos < 0) {
           foot = kFootNotSeen;
-        } else if (!ReadPolar(msg, pos + static_cast<int>(key.size()), foot, end)) {
+        } else if (!ReadPolar(msg, pos + part.key.n, foot, end)) {
           foot = kFootNotSeen;
           return false;
         }
       }
     }
 
-    const int head = Find(msg, "head (pol", end);
+    const int head = Search(msg, kHead, end);
     if (head < 0) return false;
     scan = end + 1;
     if (head - scan > 20) continue;  // the head is another block's: this one has none
@@ -107,10 +123,10 @@ bool MsgParse::ParsePlayer() {
     player.headPos = headPos;
     bool messageEnded = false;
     for (const BodyPart& part : kArmsAndFeet) {
-      // A part counts only when it follows the previous one directly: "))", blank, "(".
-      const std::string key = part.key;
-      if (Find(msg, key, scan) != scan + 4) continue;
-      if (!ReadPolar(msg, scan + 4 + static_cast<int>(key.size()), player.*part.field, end)) {
+      // A part counts only when it follows the previous one directly: "))",
+      // blank, "(". It is the first one from scan when none starts earlier.
+      if (!FirstAt(msg, part.key, scan, scan + 4)) continue;
+      if (!ReadPolar(msg, scan + 4 + part.key.n, player.*part.field, end)) {
         messageEnded = true;
         break;
       }

@@ -1,63 +1,17 @@
 // Token readers of the perceptor parser: numbers, words and polar triples.
 
-#include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "perception/msgparse.h"
-
-namespace {
-
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-bool IsNumberChar(char c) { return IsDigit(c) || c == '.' || c == '-'; }
-
-}  // namespace
+#include "perception/textscan.h"
 
 double MsgParse::StringToFloat(const std::string& s) {
-  if (s.empty()) return 0;
-  double sign = 1;
-  std::size_t first = 0;
-  if (s[0] == '-') {
-    sign = -1;
-    first = 1;
-  }
-  std::size_t dot = s.find('.');
-  if (dot == std::string::npos) dot = s.size();
-  const int integerPlaces = dot > first ? static_cast<int>(dot - first) : 0;
-  double place = std::pow(10.0, integerPlaces - 1);
-  double sum = 0;
-  for (std::size_t i = first; i < s.size(); ++i) {
-    if (s[i] == '.') continue;
-    sum += (s[i] - '0') * place;
-    place /= 10;
-  }
-  return sum * sign;
+  return textscan::StringToFloat(s.data(), static_cast<int>(s.size()));
 }
 
 double MsgParse::GetFloat(const std::string& msg, int& start, int& end) {
-  const int len = static_cast<int>(msg.size());
-  int from = start;
-  while (from >= 0 && from < len) {
-    const std::size_t blank = msg.find(' ', static_cast<std::size_t>(from));
-    if (blank == std::string::npos) break;
-    const int first = static_cast<int>(blank) + 1;
-    const bool begins = first < len && (IsDigit(msg[first]) ||
-                                        (msg[first] == '-' && first + 1 < len && IsDigit(msg[first + 1])));
-    if (!begins) {
-      from = first;
-      continue;
-    }
-    int last = first;
-    while (last + 1 < len && IsNumberChar(msg[last + 1])) ++last;
-    if (last + 1 < len && (msg[last + 1] == ' ' || msg[last + 1] == ')')) {
-      start = first;
-      end = last;
-      return StringToFloat(msg.substr(first, last - first + 1));
-    }
-    from = last;  // not a number of its own (e.g. "1e-05"): look further on
-  }
-  start = -1;
-  return 0;
+  return textscan::GetFloat(msg.data(), static_cast<int>(msg.size()), start, end);
 }
 
 std::string MsgParse::GetString(const std::string& msg, int& start, int& end) {
@@ -79,19 +33,35 @@ std::string MsgParse::GetString(const std::string& msg, int& start, int& end) {
 
 Polar MsgParse::GetPolar(const std::string& msg, int& start, int& end) {
   // Once one number is missing none can follow, so the rest stay 0.
-  double values[3] = {0, 0, 0};
-  for (int i = 0; i < 3; ++i) {
-    if (i > 0) start = end + 1;
-    values[i] = GetFloat(msg, start, end);
-    if (start < 0) break;
-  }
-  return Polar(values[0], values[1], values[2]);
+  const char* const text = msg.data();
+  const int len = static_cast<int>(msg.size());
+  const double a = textscan::GetFloat(text, len, start, end);
+  if (start < 0) return Polar(a, 0, 0);
+  start = end + 1;
+  const double b = textscan::GetFloat(text, len, start, end);
+  if (start < 0) return Polar(a, b, 0);
+  start = end + 1;
+  const double c = textscan::GetFloat(text, len, start, end);
+  return Polar(a, b, c);
 }
 
 bool MsgParse::GetPolar(const std::string& msg, const std::string& id, Polar& out) {
-  const std::size_t pos = msg.find("(" + id + " (pol");
-  if (pos == std::string::npos) return false;
-  int start = static_cast<int>(pos) + 7;
+  // The key "(" + id + " (pol", built on the stack for the usual short ids.
+  char buf[64];
+  std::string longKey;
+  const char* key = buf;
+  const int n = static_cast<int>(id.size()) + 6;
+  if (n <= static_cast<int>(sizeof buf)) {
+    buf[0] = '(';
+    std::memcpy(buf + 1, id.data(), id.size());
+    std::memcpy(buf + 1 + id.size(), " (pol", 5);
+  } else {
+    longKey = "(" + id + " (pol";
+    key = longKey.data();
+  }
+  const int pos = textscan::Find(msg, textscan::Key(key, n), 0);
+  if (pos < 0) return false;
+  int start = pos + 7;
   int end = start - 1;
   const Polar polar = GetPolar(msg, start, end);
   if (start < 0) return false;

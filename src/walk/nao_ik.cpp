@@ -2,6 +2,7 @@
 // chain, refined by a damped least-squares Jacobian iteration on the full
 // link tree.
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -113,11 +114,39 @@ bool Nao::IK_leg(const Matrix& hip, float A, float B, const Matrix& ankle, bool 
   return true;
 }
 
+namespace {
+
+// Poses of link `top` and of everything below it (not its sisters) from its
+// mother's pose, as ForwardKinematics computes them.
+void SubtreeKinematics(Nao& nao, int top) {
+  Link& l = nao.uLINK[top];
+  const Link& mother = nao.uLINK[l.mother];
+  l.p = mother.R.Rotate(l.b) + mother.p;
+  l.R = mother.R * Rodrigues(l.a, l.q);
+  nao.ForwardKinematics(l.child);
+}
+
+constexpr int kMaxChain = 24;
+
+}  // namespace
+
 bool Nao::InverseKinematics(int to, const Matrix& target) {
-  const TIndex route = FindRoute(to);
+  // The chain from the torso down, as FindRoute gives it, in a vector kept
+  // between calls so that no call allocates.
+  static TIndex route;
+  route.clear();
+  for (int i = to; i != JID_ROOT; i = uLINK[i].mother) {
+    if (!(i >= 0 && i < JID_NULL) || static_cast<int>(route.size()) >= kMaxChain) {
+      route.clear();  // a broken tree: FindRoute reports it
+      break;
+    }
+    route.push_back(i);
+  }
+  std::reverse(route.begin(), route.end());
+  if (route.empty() && to != JID_ROOT) route = FindRoute(to);
   const int n = static_cast<int>(route.size());
-  std::vector<float> dq(n, 0.0f);
-  std::vector<float> jData(6 * n, 0.0f);
+  float dq[kMaxChain] = {};
+  float jData[6 * kMaxChain] = {};
   float* J[6];
   for (int r = 0; r < 6; ++r) J[r] = &jData[r * n];
 
@@ -131,7 +160,7 @@ bool Nao::InverseKinematics(int to, const Matrix& target) {
     float sq = 0.0f;
     for (float e : err) sq += e * e;
     if (std::sqrt(sq) < kRefineTolerance) break;
-    if (!Solve(dq.data(), J, err, 6, n)) {
+    if (!Solve(dq, J, err, 6, n)) {
       ok = false;
       break;
     }
@@ -139,7 +168,13 @@ bool Nao::InverseKinematics(int to, const Matrix& target) {
       float& q = uLINK[route[k]].q;
       q = salt::gNormalizeRad(q + kRefineGain * dq[k]);
     }
-    ForwardKinematics(JID_ROOT);
+    // Only the chain's subtree moves; the first pass refreshes the whole
+    // tree, so that every link stands as a full pass would leave it.
+    if (step == 0 || n == 0) {
+      ForwardKinematics(JID_ROOT);
+    } else {
+      SubtreeKinematics(*this, route[0]);
+    }
   }
   return ok;
 }

@@ -44,6 +44,8 @@ bool TeamMatch::Start(const TeamMatchSpec& spec) {
   args.push_back("--record=" + dir_ + "/record.jsonl");
   args.push_back("--players=" + std::to_string(spec.left.size() + spec.right.size()));
   args.push_back("--wall-limit=60");
+  // A loaded machine must not make the server step on without an answer.
+  args.push_back("--reply-timeout=5000");
   if (!server_.Start(dir_, args)) {
     error_ = "the server did not start: " + server_.Log();
     return false;

@@ -15,7 +15,8 @@ namespace testsupport {
 
 struct TeamMatchSpec {
   // Scenario options (timeline, ball, placements, falls...); the match adds
-  // the port, the record file, the player count and a wall-clock limit.
+  // the port, the record file, the player count, a wall-clock limit and a
+  // generous reply time-out.
   std::vector<std::string> serverArgs;
   std::string leftTeam = "Alpha";
   std::string rightTeam = "Beta";
