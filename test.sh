@@ -7,15 +7,23 @@
 #                                      targets), in build-san/
 set -euo pipefail
 root="$(cd "$(dirname "$0")" && pwd)"
-if [ "${1:-}" = "--sanitize" ]; then
-  shift
-  build="$root/build-san"
-  # tools/fuzz/run.sh uses the same configuration.
-  "$root/tools/scripts/setup.sh" "$build" -DCMAKE_CXX_COMPILER=clang++ -DAGENT_SANITIZE=ON -DAGENT_FUZZ=ON
-  export UBSAN_OPTIONS="print_stacktrace=1"
-else
+if [ "${1:-}" != "--sanitize" ]; then
   build="$root/build"
   "$root/tools/scripts/setup.sh" "$build"
+  cd "$build"
+  exec ctest --output-on-failure -j"$(nproc)" "$@"
 fi
+
+shift
+build="$root/build-san"
+# tools/fuzz/run.sh uses the same configuration.
+"$root/tools/scripts/setup.sh" "$build" -DCMAKE_CXX_COMPILER=clang++ -DAGENT_SANITIZE=ON -DAGENT_FUZZ=ON
 cd "$build"
-ctest --output-on-failure -j"$(nproc)" "$@"
+export UBSAN_OPTIONS="print_stacktrace=1"
+# The leak check at exit costs each process a noticeable time, and the
+# process-level tests (labels e2e and launch) time how promptly whole teams
+# end: they run without it, everything else with it.
+status=0
+ctest --output-on-failure -j"$(nproc)" -LE '^(e2e|launch)$' "$@" || status=1
+ASAN_OPTIONS="detect_leaks=0" ctest --output-on-failure -j"$(nproc)" -L '^(e2e|launch)$' "$@" || status=1
+exit $status

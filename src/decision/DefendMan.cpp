@@ -85,17 +85,7 @@ bool Decision::DefendMan_DO() {
   const Formation* pForm = FormationOf(iUnum);
 
   if (wm.IsBeforeKickOff()) {
-    if (!GoalClear) {
-      toACT.ClearAll();
-      toSkill.ClearAll();
-      wm.UpdateRobotblance();
-      GoalClear = true;
-    }
-    if (!bFirstCheck) {
-      Motion_State = ACTION_READY;
-      bFirstCheck = toACT.StaticWalk();
-      return true;
-    }
+    if (StandForStoppedPlay(GoalClear)) return true;
     if (!bBeamOver2 && pForm != nullptr) bBeamOver2 = toACT.Beam(pForm->vBeforeKickOff, 5, false);
     if (bBeamOver2 && !bStaticWalkOver) bStaticWalkOver = toACT.StaticWalk();
     return true;
@@ -136,17 +126,7 @@ bool Decision::DefendMan_DO() {
         break;
     }
   } else if (bGoal) {
-    if (!GoalClear) {
-      toACT.ClearAll();
-      toSkill.ClearAll();
-      wm.UpdateRobotblance();
-      GoalClear = true;
-    }
-    if (!bFirstCheck) {
-      Motion_State = ACTION_READY;
-      bFirstCheck = toACT.StaticWalk();
-      return true;
-    }
+    if (StandForStoppedPlay(GoalClear)) return true;
     if (!bBeamOver1 && pForm != nullptr) {
       bBeamOver1 = toACT.Beam(wm.IsGoalUs() ? pForm->vAfterGoalUs : pForm->vAfterGoalOpp, 5, false);
     }
@@ -236,6 +216,15 @@ void Decision::DefendManNormal() {
   }
 }
 
+void Decision::KickOrStep() {
+  if (!bActionFinish) {
+    Motion_State = KICK_PERIOD;
+  } else {
+    Motion_State = STEP_PERIOD;
+    ClearAll();
+  }
+}
+
 void Decision::DefendManKick() {
   const Vector b = wm.m_vBallPos;
   const double vBallPosy = b.Vy;
@@ -269,12 +258,7 @@ void Decision::DefendManKick() {
   } else if (Motion_State == MICRO_PERIOD) {
     if (wm.strategy_container->dBallDistToMe < 0.5 || !bActionFinish) {
       bActionFinish = toSkill.MicroAdjustForShoot(wm.vGoalPos, false, false);
-      if (!bActionFinish) {
-        Motion_State = KICK_PERIOD;
-      } else {
-        Motion_State = STEP_PERIOD;
-        ClearAll();
-      }
+      KickOrStep();
     } else {
       ClearAll();
       Motion_State = WALK_PERIOD;
@@ -307,12 +291,7 @@ void Decision::DefendManBad() {
       if (bActing) {
         bActionFinish = toSkill.WalkToForward(wm.GetShootPosEx(Vector(b.Vx - 0.03, b.Vy, b.Vz)), false);
       }
-      if (!bActionFinish) {
-        Motion_State = KICK_PERIOD;
-      } else {
-        Motion_State = STEP_PERIOD;
-        ClearAll();
-      }
+      KickOrStep();
     } else {
       ClearAll();
       Motion_State = WALK_PERIOD;

@@ -123,16 +123,20 @@ void Decision::FreeMan_Attack_Shoot() {
       }
     } else {
       // Too close to start an approach: reset it and walk back behind the ball.
-      toSkill.MicroAdjustForShoot(wm.vGoalPos, true, true);
-      Attack_Point = EstimateAttackPoint_F();
-      ClearAll();
-      bActionFinish = toSkill.WalkTo(Attack_Point, false);
-      std::cout << "MICRO_PERIOD_Attack_Point" << Attack_Point << '\n';
-      Motion_State = WALK_PERIOD;
+      WalkBackToAttackPoint();
     }
   } else {
     Motion_State = ACTION_READY;
   }
+}
+
+void Decision::WalkBackToAttackPoint() {
+  toSkill.MicroAdjustForShoot(wm.vGoalPos, true, true);
+  Attack_Point = EstimateAttackPoint_F();
+  ClearAll();
+  bActionFinish = toSkill.WalkTo(Attack_Point, false);
+  std::cout << "MICRO_PERIOD_Attack_Point" << Attack_Point << '\n';
+  Motion_State = WALK_PERIOD;
 }
 
 void Decision::FreeMan_Attack_Shoot1() {
@@ -165,12 +169,7 @@ void Decision::FreeMan_Attack_Shoot1() {
         std::cout << "KICK1" << '\n';
       }
     } else {
-      toSkill.MicroAdjustForShoot(wm.vGoalPos, true, true);
-      Attack_Point = EstimateAttackPoint_F();
-      ClearAll();
-      bActionFinish = toSkill.WalkTo(Attack_Point, false);
-      std::cout << "MICRO_PERIOD_Attack_Point" << Attack_Point << '\n';
-      Motion_State = WALK_PERIOD;
+      WalkBackToAttackPoint();
     }
   } else {
     Motion_State = ACTION_READY;

@@ -31,17 +31,7 @@ bool Decision::Goalie_Do() {
   UpdatePlayMode_Goalie();
 
   if (wm.IsBeforeKickOff()) {
-    if (!GoalClear) {
-      toACT.ClearAll();
-      toSkill.ClearAll();
-      wm.UpdateRobotblance();
-      GoalClear = true;
-    }
-    if (!bFirstCheck) {
-      Motion_State = ACTION_READY;
-      bFirstCheck = toACT.StaticWalk();
-      return true;
-    }
+    if (StandForStoppedPlay(GoalClear)) return true;
     if (!bBeamOver) bBeamOver = toACT.Beam(kKickOffPos, 5, false);
     if (bBeamOver) toACT.Zero();
     return true;
@@ -74,17 +64,7 @@ bool Decision::Goalie_Do() {
       Goalie_Defend();
     }
   } else if (bGoal) {
-    if (!GoalClear) {
-      toACT.ClearAll();
-      toSkill.ClearAll();
-      wm.UpdateRobotblance();
-      GoalClear = true;
-    }
-    if (!bFirstCheck) {
-      Motion_State = ACTION_READY;
-      bFirstCheck = toACT.StaticWalk();
-      return true;
-    }
+    if (StandForStoppedPlay(GoalClear)) return true;
     if (!bBeamOver) bBeamOver = toACT.Beam(kAfterGoalPos, 5, false);
     if (bBeamOver) {
       wm.UpdateRobotblance();

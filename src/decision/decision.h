@@ -160,6 +160,13 @@ class Decision {
   bool SetPlayWalk(Vector vTarget);
   // Prints " Bye Bye!" and ends the process with status 0.
   [[noreturn]] void GameOver();
+  // Opening of a stopped play mode (before kick-off, after a goal): clears
+  // skill, actions and balance once (bCleared), then stands until StaticWalk
+  // is done. true while still standing up: the caller ends its cycle there.
+  bool StandForStoppedPlay(bool& bCleared);
+  // End of an approach to the ball: kick while the approach is unfinished,
+  // otherwise step and clear.
+  void KickOrStep();
 
   // ---- goalie (GoalieDecision.cpp) ----
   bool Goalie_Do();
@@ -190,6 +197,9 @@ class Decision {
   void FreeMan_AvoidTeam();
   void FreeMan_DaiQiu();
   Vector EstimateAttackPoint_F();
+  // Restarts the fine approach to the ball: resets it and walks back behind
+  // the ball to a fresh attack point.
+  void WalkBackToAttackPoint();
   Vector EstimateWalkToPos_F();
   Vector EstimateAssistAttackPoint_F();
   Vector EstimateAvoidTeamPoint_F();

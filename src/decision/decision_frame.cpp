@@ -205,6 +205,19 @@ bool Decision::SetPlayWalk(Vector vTarget) {
   return true;
 }
 
+bool Decision::StandForStoppedPlay(bool& bCleared) {
+  if (!bCleared) {
+    toACT.ClearAll();
+    toSkill.ClearAll();
+    wm.UpdateRobotblance();
+    bCleared = true;
+  }
+  if (bFirstCheck) return false;
+  Motion_State = ACTION_READY;
+  bFirstCheck = toACT.StaticWalk();
+  return true;
+}
+
 void Decision::GameOver() {
   std::cout << " Bye Bye!" << '\n';
   std::cout.flush();

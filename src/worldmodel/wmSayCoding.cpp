@@ -6,11 +6,17 @@
 // integer digit "0" to "?" (0 to 15, so 10 is ":") and 2 or 3 decimals.
 //
 // The server only passes on a spoken text of at most 20 printable characters
-// without blank or parentheses, so the coded form is 19 such characters:
+// without blank or parentheses, so the coded form is 20 such characters:
 // "#", the speaker's digit and the side letter, then the eight fields as one
 // mixed-radix integer written with 16 digits of base 92 (the legal
-// characters in code order), most significant first. Every field is carried
-// exactly; decoding gives back the plain text with "+" read as "0".
+// characters in code order), most significant first, and a check digit.
+// Every field is carried exactly; decoding gives back the plain text with
+// "+" read as "0".
+//
+// The check digit matters because anybody can speak our header: an opposing
+// player that replays our broadcast with a few characters replaced (as our
+// own uniform 3 does to theirs) would otherwise move our ball and team-mates
+// to wherever the damaged digits say.
 
 #include <cmath>
 #include <vector>
@@ -26,7 +32,7 @@ constexpr int kIntDigits = 16;  // integer digits "0" .. "?"
 constexpr int kBase = 92;       // legal say characters
 // Largest field radix is 1 + 2 * 16 * 1000; 3201^6 * 32001^2 < 92^16.
 constexpr std::size_t kBodyLen = 16;
-constexpr std::size_t kCodedLen = 3 + kBodyLen;
+constexpr std::size_t kCodedLen = 3 + kBodyLen + 1;  // header, body, check digit
 constexpr std::size_t kMaxSayLen = 20;
 
 bool IsSayChar(char c) { return c >= 0x21 && c <= 0x7E && c != '(' && c != ')'; }
@@ -110,6 +116,18 @@ int DivMod(BigNum& n, int radix) {
   return rem;
 }
 
+// Digit sum of everything before the check digit, weighted by powers of 3.
+// Every weight is prime to 92, so any single changed character is caught.
+int CheckDigit(const std::string& coded) {
+  int sum = 0;
+  int weight = 1;
+  for (std::size_t i = 0; i + 1 < kCodedLen; ++i) {
+    sum = (sum + weight * CharDigit(coded[i])) % kBase;
+    weight = weight * 3 % kBase;
+  }
+  return sum;
+}
+
 }  // namespace
 
 std::string WorldModel::FloatToStr(std::string text, double value, int n) {
@@ -162,6 +180,8 @@ std::string WorldModel::Coding(std::string plain) {
   coded += plain[4];
   coded += plain[5];
   for (std::size_t i = kBodyLen; i-- > 0;) coded += DigitChar(n[i]);
+  coded += ' ';  // room for the check digit, which covers the rest
+  coded.back() = DigitChar(CheckDigit(coded));
   return coded;
 }
 
@@ -170,9 +190,13 @@ std::string WorldModel::Decoding(std::string coded) {
   if (coded.size() != kCodedLen || coded[0] != '#' || !IsSpeaker(coded[1]) || !IsSide(coded[2])) {
     return std::string();
   }
+  for (char c : coded) {
+    if (CharDigit(c) < 0) return std::string();
+  }
+  if (CharDigit(coded.back()) != CheckDigit(coded)) return std::string();  // damaged
   BigNum n(kBodyLen);
   for (std::size_t i = 0; i < kBodyLen; ++i) {
-    const int d = CharDigit(coded[kCodedLen - 1 - i]);
+    const int d = CharDigit(coded[kCodedLen - 2 - i]);
     if (d < 0) return std::string();
     n[i] = d;
   }

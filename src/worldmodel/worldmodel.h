@@ -210,7 +210,7 @@ class WorldModel {
   // text + one coordinate field: sign, integer digit ("0" + integer part,
   // so 10 is ":"), n truncated decimals; dots when |value| >= 16.
   static std::string FloatToStr(std::string text, double value, int n);
-  // Plain broadcast <-> the 19 characters sent; empty for anything that is
+  // Plain broadcast <-> the 20 characters sent; empty for anything that is
   // not a whole broadcast. Decoding reads every "+" back as "0".
   static std::string Coding(std::string plain);
   static std::string Decoding(std::string coded);

@@ -20,7 +20,7 @@ TEST(GoalieSay, PrintsTheCodedBroadcastOfItsOwnPosition) {
     ASSERT_NE(at, std::string::npos) << out;
     const std::size_t from = at + key.size();
     const std::string said = out.substr(from, out.find('\n', from) - from);
-    EXPECT_EQ(said.size(), 19u) << said;
+    EXPECT_EQ(said.size(), 20u) << said;
     EXPECT_TRUE(WorldModel::IsSayable(said)) << said;
     // Nothing else is in view: only the goalie's own fields are filled.
     EXPECT_EQ(WorldModel::Decoding(said),

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <regex>
 
 #include "support/team_match.h"
 
@@ -35,6 +36,18 @@ bool LastHeardBall(const std::string& log, double& x, double& y) {
   for (std::size_t at = log.find(kKey); at != std::string::npos; at = log.find(kKey, at + 1)) {
     double z;
     if (std::sscanf(log.c_str() + at + kKey.size(), "(%lf %lf %lf)", &x, &y, &z) == 3) found = true;
+  }
+  return found;
+}
+
+// The last line that is a bare position "(x y z)".
+bool LastBareVector(const std::string& log, double& x, double& y) {
+  static const std::regex line(R"((?:^|\n)\((-?[\d.e+-]+) (-?[\d.e+-]+) (-?[\d.e+-]+)\)(?=\n))");
+  bool found = false;
+  for (auto it = std::sregex_iterator(log.begin(), log.end(), line); it != std::sregex_iterator(); ++it) {
+    x = std::stod((*it)[1]);
+    y = std::stod((*it)[2]);
+    found = true;
   }
   return found;
 }
@@ -91,4 +104,32 @@ TEST(GoalieBroadcast, GoalieSpeaksEveryCycleAndTeamMatesPlaceThemselvesFromIt) {
   // Free man 7 has the ball from the broadcast.
   ASSERT_TRUE(LastHeardBall(match.Log("left", 7), x, y)) << match.Log("left", 7).substr(0, 3000);
   EXPECT_LT(std::hypot(x, y), 0.1) << x << " " << y;
+}
+
+TEST(GoalieBroadcast, FreeMenPlaceTeamMatesTwoAndThreeFromIt) {
+  // Free men 7 and 8 face the ball with defenders 2 and 3 behind them; only
+  // the goalie sees the defenders. On our kick-in 7 prints where it holds
+  // team-mate 3 to be, 8 where it holds team-mate 2.
+  TeamMatch match;
+  ASSERT_TRUE(match.Start({{"--timeline=PlayOn:1,KickIn_Left:0.2", "--ball=0,0", "--place=left:1:-9,0,0",
+                            "--place=left:2:-6,1.5,0", "--place=left:3:-6,-1.5,0", "--place=left:7:-2,1.5,0",
+                            "--place=left:8:-2,-1.5,0"},
+                           "Alpha",
+                           "Beta",
+                           {1, 2, 3, 7, 8},
+                           {}}))
+      << match.Error();
+  int status = -1;
+  ASSERT_TRUE(match.WaitServer(30, status)) << match.Server().Log();
+  ASSERT_TRUE(match.WaitPlayers(10));
+  struct Case {
+    int unum;
+    double x, y;  // the team-mate it names
+  };
+  for (const Case& c : {Case{7, -6, -1.5}, Case{8, -6, 1.5}}) {
+    const std::string log = match.Log("left", c.unum);
+    double x = NAN, y = NAN;
+    ASSERT_TRUE(LastBareVector(log, x, y)) << c.unum << "\n" << log.substr(0, 3000);
+    EXPECT_LT(std::hypot(x - c.x, y - c.y), 0.1) << c.unum << ": (" << x << ", " << y << ")";
+  }
 }

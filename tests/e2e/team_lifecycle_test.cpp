@@ -71,6 +71,21 @@ TEST(TeamLifecycle, InterruptEndsOnePlayerWithStatusZero) {
   }
 }
 
+// How long the players may take to end once the server is gone. A player
+// built with the address sanitizer runs its leak check on the way out, which
+// for 22 processes on a small machine takes longer than the second.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr double kExitBudget = 5.0;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr double kExitBudget = 5.0;
+#else
+constexpr double kExitBudget = 1.0;
+#endif
+#else
+constexpr double kExitBudget = 1.0;
+#endif
+
 TEST(TeamLifecycle, KilledServerEndsEveryPlayerWithinASecond) {
   TeamMatch match;
   ASSERT_TRUE(match.Start({{"--timeline=BeforeKickOff"}, "Alpha", "Beta", kEleven, kEleven})) << match.Error();
@@ -78,8 +93,8 @@ TEST(TeamLifecycle, KilledServerEndsEveryPlayerWithinASecond) {
   for (const auto& p : match.Players()) ASSERT_TRUE(p.process->Running()) << p.side << " " << p.unum;
   match.Server().Process().Signal(SIGKILL);
   const auto start = std::chrono::steady_clock::now();
-  ASSERT_TRUE(match.WaitPlayers(1.0));
-  EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 1.0);
+  ASSERT_TRUE(match.WaitPlayers(kExitBudget));
+  EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), kExitBudget);
   for (const auto& p : match.Players()) {
     const int status = match.Status(p.side, p.unum);
     EXPECT_NE(status, 0) << p.side << " " << p.unum;

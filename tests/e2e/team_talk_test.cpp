@@ -125,7 +125,7 @@ TEST(TeamTalk, GoalieBroadcastsEveryCycleAndOpponentsReplayIt) {
     const std::string text = replays[i].at("text");
     if (i == 0 && text.size() == 20 && text.substr(0, 3) == "123") continue;
     EXPECT_EQ(text.substr(0, 3), "#1l") << text;
-    EXPECT_EQ(text.size(), 19u) << text;
+    EXPECT_EQ(text.size(), 20u) << text;
   }
   if (!HasFailure()) std::filesystem::remove_all(dir);
 }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "harness/agent_cycle.h"
 #include "harness/frame_stream.h"
 #include "harness/hear_path.h"
 
@@ -51,6 +52,17 @@ TEST(CorpusReplay, HearPath) {
   for (const std::string& path : files) {
     std::string why;
     EXPECT_TRUE(fuzzharness::RunHearPath(ReadAll(path), &why)) << path << ": " << why;
+  }
+}
+
+TEST(CorpusReplay, AgentCycleSendsOnlyReadableMessages) {
+  const std::vector<std::string> files = CorpusFiles("cycle");
+  ASSERT_FALSE(files.empty());
+  for (const std::string& path : files) {
+    fuzzharness::CycleRun run;
+    if (!fuzzharness::DecodeCycleInput(ReadAll(path), run)) continue;
+    std::string why;
+    EXPECT_TRUE(fuzzharness::RunAgentCycles(run, &why)) << path << ": " << why;
   }
 }
 

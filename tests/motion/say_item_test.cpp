@@ -59,7 +59,7 @@ TEST(SayItem, GoalieSaysItsBroadcastEveryCycle) {
     std::string said;
     ASSERT_TRUE(SaidIn(cmd, said)) << cycle << ": " << cmd;
     EXPECT_NE(cmd.find("(lle3 "), std::string::npos) << cmd;
-    EXPECT_EQ(said.size(), 19u);
+    EXPECT_EQ(said.size(), 20u);
     EXPECT_TRUE(WorldModel::IsSayable(said)) << said;
     // What the team-mates decode is what the goalie knows this cycle.
     std::string plain = wm.SayInfo();

@@ -58,13 +58,13 @@ TEST(Joints, AVelocityHoldsUntilTheStopItem) {
 
 TEST(Joints, EveryEffectorHasItsPerceptorOfTheSameJoint) {
   for (int j = 0; j < practice::kJointCount; ++j) {
-    const auto& spec = practice::JointTable()[j];
-    EXPECT_EQ(JointByEffector(spec.effector), j);
+    const auto& joint = practice::JointTable()[j];
+    EXPECT_EQ(JointByEffector(joint.effector), j);
     // "he1" belongs to "hj1", "lle4" to "llj4": same limb letters and number.
-    const std::string e = spec.effector, p = spec.perceptor;
+    const std::string e = joint.effector, p = joint.perceptor;
     EXPECT_EQ(e.front(), p.front());
     EXPECT_EQ(e.back(), p.back());
-    EXPECT_LT(spec.minDeg, spec.maxDeg);
+    EXPECT_LT(joint.minDeg, joint.maxDeg);
   }
   EXPECT_EQ(JointByEffector("hj1"), -1);
   EXPECT_EQ(JointByEffector(""), -1);

@@ -1,6 +1,8 @@
 // The server's cycle loop over real loopback sockets, with test-side clients.
 #include <gtest/gtest.h>
 
+#include <atomic>
+
 #include <chrono>
 #include <sstream>
 #include <thread>
@@ -150,12 +152,24 @@ TEST(ServerLoop, RefusalsCloseOnlyTheOffendingConnection) {
   const int port = s.server.Port();
   FrameClient alpha;
   Join(alpha, port, "Alpha", 1);
-  std::string m;
-  auto play = [&] {
-    ASSERT_TRUE(alpha.Receive(m, 3));
-    ASSERT_TRUE(alpha.Send(""));
+  // Alpha answers every cycle from a thread of its own, so the server never
+  // waits on it while the refused connections come and go.
+  std::atomic<bool> stop{false};
+  std::atomic<int> answered{0};
+  std::thread pump([&] {
+    std::string m;
+    while (!stop) {
+      if (alpha.Receive(m, 0.2) && alpha.Send("")) ++answered;
+    }
+  });
+  auto cyclesGoOn = [&] {
+    const int before = answered;
+    for (int i = 0; i < 500 && answered < before + 2; ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_GE(answered, before + 2);
   };
-  play();
+  cyclesGoOn();
   struct Case {
     std::vector<std::string> frames;
     std::string raw;
@@ -175,17 +189,19 @@ TEST(ServerLoop, RefusalsCloseOnlyTheOffendingConnection) {
       ASSERT_TRUE(bad.SendRaw(c.raw));
     }
     EXPECT_TRUE(bad.WaitClosed(3)) << (c.frames.empty() ? "raw" : c.frames[0]);
-    play();
+    cyclesGoOn();
   }
   FrameClient beta, gamma;
+  std::string m;
   Join(beta, port, "Beta", 0);
   ASSERT_TRUE(gamma.Connect(port));
   ASSERT_TRUE(gamma.Send("(scene rsg/agent/nao/nao.rsg)(init (unum 0)(teamname Gamma))"));
   EXPECT_TRUE(gamma.WaitClosed(3));
-  play();
   ASSERT_TRUE(beta.Receive(m, 3));
   EXPECT_NE(m.find("(unum 1) (team right)"), std::string::npos);
   s.Stop();
+  stop = true;
+  pump.join();
   const std::string log = s.log.str();
   EXPECT_EQ(log.find("did not answer"), std::string::npos) << log;
   for (const char* line : {"refused: the first message must be (scene rsg/agent/nao/nao.rsg)",

@@ -34,27 +34,29 @@ bool TeamMatch::StartTeam(const std::string& side, const std::string& team, cons
   return true;
 }
 
-bool TeamMatch::Start(const TeamMatchSpec& spec) {
+bool TeamMatch::Start(const TeamMatchSpec& setup) {
   dir_ = MakeTempDir("team-match");
   if (dir_.empty()) {
     error_ = "no temporary folder";
     return false;
   }
-  std::vector<std::string> args = spec.serverArgs;
+  std::vector<std::string> args = setup.serverArgs;
   args.push_back("--record=" + dir_ + "/record.jsonl");
-  args.push_back("--players=" + std::to_string(spec.left.size() + spec.right.size()));
+  args.push_back("--players=" + std::to_string(setup.left.size() + setup.right.size()));
   args.push_back("--wall-limit=60");
+  // A loaded machine must not make the server step on without an answer.
+  args.push_back("--reply-timeout=5000");
   if (!server_.Start(dir_, args)) {
     error_ = "the server did not start: " + server_.Log();
     return false;
   }
-  if (!StartTeam("left", spec.leftTeam, spec.left)) return false;
-  if (spec.right.empty()) return true;
+  if (!StartTeam("left", setup.leftTeam, setup.left)) return false;
+  if (setup.right.empty()) return true;
   if (!WaitForText(server_.LogPath(), "joined at", 10)) {
-    error_ = "no player of " + spec.leftTeam + " joined: " + server_.Log();
+    error_ = "no player of " + setup.leftTeam + " joined: " + server_.Log();
     return false;
   }
-  return StartTeam("right", spec.rightTeam, spec.right);
+  return StartTeam("right", setup.rightTeam, setup.right);
 }
 
 bool TeamMatch::WaitServer(double seconds, int& status) { return server_.Process().Wait(seconds, status); }

@@ -15,7 +15,8 @@ namespace testsupport {
 
 struct TeamMatchSpec {
   // Scenario options (timeline, ball, placements, falls...); the match adds
-  // the port, the record file, the player count and a wall-clock limit.
+  // the port, the record file, the player count, a wall-clock limit and a
+  // generous reply time-out.
   std::vector<std::string> serverArgs;
   std::string leftTeam = "Alpha";
   std::string rightTeam = "Beta";
@@ -33,7 +34,7 @@ class TeamMatch {
 
   // Starts the server and the players; false (with the reason in Error())
   // when one of them could not be started.
-  bool Start(const TeamMatchSpec& spec);
+  bool Start(const TeamMatchSpec& setup);
   // Waits for the server to end by itself; false on time-out.
   bool WaitServer(double seconds, int& status);
   // Waits until every player has ended; false on time-out.

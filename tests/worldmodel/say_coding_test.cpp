@@ -84,21 +84,21 @@ TEST(SayInfo, OnlyTheGoalieHasABroadcast) {
   EXPECT_EQ(wm.GenerateSayInfomation(), "");
 }
 
-TEST(Coding, TheExampleTravelsInNineteenLegalCharacters) {
+TEST(Coding, TheExampleTravelsInTwentyLegalCharacters) {
   const std::string coded = WorldModel::Coding(kExample);
-  ASSERT_EQ(coded.size(), 19u);
+  ASSERT_EQ(coded.size(), 20u);
   EXPECT_EQ(coded.substr(0, 3), WorldModel::CodedHeader(1, true));
   EXPECT_TRUE(WorldModel::IsSayable(coded)) << coded;
   EXPECT_EQ(WorldModel::Decoding(coded), PlusAsZero(kExample));
   EXPECT_EQ(WorldModel::Decoding(coded), "aiai1l-9800025........-450-200-675001500");
 
-  // The sides differ in the header only.
+  // The sides differ in the header (and so in the check digit) only.
   std::string right = kExample;
   right[5] = 'r';
   const std::string codedRight = WorldModel::Coding(right);
   EXPECT_EQ(codedRight.substr(0, 3), WorldModel::CodedHeader(1, false));
   EXPECT_NE(codedRight.substr(0, 3), coded.substr(0, 3));
-  EXPECT_EQ(codedRight.substr(3), coded.substr(3));
+  EXPECT_EQ(codedRight.substr(3, 16), coded.substr(3, 16));
 }
 
 TEST(Coding, EveryBroadcastOverTheFieldComesBackExactly) {
@@ -170,7 +170,7 @@ TEST(Decoding, OnlyAWholeBroadcastIsHeard) {
   };
   const std::string cases[] = {
       "",
-      coded.substr(0, 18),
+      coded.substr(0, 19),
       coded + "a",
       with(0, '$'),         // not a broadcast header
       with(1, 'x'),         // speaker not a digit
@@ -179,9 +179,28 @@ TEST(Decoding, OnlyAWholeBroadcastIsHeard) {
       with(10, '('),        // parenthesis in the body
       with(18, '\0'),
       with(7, '\xc3'),
-      "#1l" + std::string(16, '~'),  // beyond the largest broadcast
+      "#1l" + std::string(17, '~'),  // beyond the largest broadcast
   };
   for (const std::string& s : cases) EXPECT_EQ(WorldModel::Decoding(s), "") << s;
+}
+
+TEST(Decoding, ADamagedCopyOfTheBroadcastIsNotHeard) {
+  // An opponent replaying our broadcast with characters replaced keeps our
+  // header; the check digit still tells the copy from the real thing. Every
+  // single legal replacement at every position is caught.
+  const std::string coded = WorldModel::Coding(kExample);
+  ASSERT_FALSE(WorldModel::Decoding(coded).empty());
+  int caught = 0;
+  for (std::size_t at = 0; at < coded.size(); ++at) {
+    for (int c = 0x21; c <= 0x7E; ++c) {
+      if (c == '(' || c == ')' || c == coded[at]) continue;
+      std::string damaged = coded;
+      damaged[at] = static_cast<char>(c);
+      EXPECT_EQ(WorldModel::Decoding(damaged), "") << damaged;
+      ++caught;
+    }
+  }
+  EXPECT_EQ(caught, 20 * 91);
 }
 
 TEST(IsSayable, OneToTwentyPrintableCharactersWithoutBlankOrParentheses) {

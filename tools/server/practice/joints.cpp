@@ -36,8 +36,8 @@ void Joints::SetVelocity(int j, double radPerSecond) {
 
 void Joints::SetAngle(int j, double deg) {
   if (!Valid(j) || !std::isfinite(deg)) return;
-  const auto& spec = JointTable()[j];
-  angle_[j] = std::clamp(deg, spec.minDeg, spec.maxDeg);
+  const auto& joint = JointTable()[j];
+  angle_[j] = std::clamp(deg, joint.minDeg, joint.maxDeg);
 }
 
 void Joints::Step(double seconds) {
