@@ -140,6 +140,22 @@ TEST(World, VisionEveryThirdCycle) {
   EXPECT_EQ(h.world.Cycle(), 9);
 }
 
+TEST(World, ARobotMovedWithinACycleIsSeenWhereItNowStands) {
+  // The same beam of robot 2 before and after robot 1 got a message of the
+  // same (vision) cycle: robot 1 sees the same thing both times.
+  auto seenAfterBeam = [](bool messageBeforeBeam) {
+    WorldHarness h;
+    const int a = h.Join("Alpha", 1), b = h.Join("Alpha", 2);
+    if (messageBeforeBeam) h.world.PerceptorFor(a);
+    h.world.Receive(b, "(beam -0.5 1 0)");
+    if (!messageBeforeBeam) h.world.PerceptorFor(a);
+    return h.world.PerceptorFor(a);
+  };
+  const std::string after = seenAfterBeam(true);
+  EXPECT_NE(after.find("(P (team Alpha) (id 2) (head (pol "), std::string::npos) << after;
+  EXPECT_EQ(after, seenAfterBeam(false));
+}
+
 TEST(World, BeamsAreTakenOnlyInTheirPlayModes) {
   struct Case {
     const char* mode;

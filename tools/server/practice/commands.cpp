@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <string_view>
 
 #include "practice/joints.h"
 
@@ -12,61 +14,92 @@ namespace practice {
 
 namespace {
 
+// Parts of the message are read in place, without copies.
+using Text = std::string_view;
+
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
-bool ReadNumber(const std::string& text, double& value) {
+bool ReadNumber(Text text, double& value) {
   if (text.empty()) return false;
+  // strtod needs a terminated string; words are short.
+  char shortCopy[64];
+  std::string longCopy;
+  const char* s = shortCopy;
+  if (text.size() < sizeof shortCopy) {
+    std::memcpy(shortCopy, text.data(), text.size());
+    shortCopy[text.size()] = '\0';
+  } else {
+    longCopy.assign(text);
+    s = longCopy.c_str();
+  }
   errno = 0;
   char* end = nullptr;
-  const double v = std::strtod(text.c_str(), &end);
-  if (errno != 0 || end != text.c_str() + text.size() || !std::isfinite(v)) return false;
+  const double v = std::strtod(s, &end);
+  if (errno != 0 || end != s + text.size() || !std::isfinite(v)) return false;
   value = v;
   return true;
 }
 
-bool ReadInt(const std::string& text, int& value) {
+bool ReadInt(Text text, int& value) {
   if (text.empty() || text.size() > 6) return false;
+  const bool negative = text[0] == '-';
   std::size_t i = (text[0] == '-' || text[0] == '+') ? 1 : 0;
   if (i == text.size()) return false;
-  for (std::size_t k = i; k < text.size(); ++k)
-    if (!std::isdigit(static_cast<unsigned char>(text[k]))) return false;
-  value = std::atoi(text.c_str());
+  int v = 0;
+  for (; i < text.size(); ++i) {
+    if (!std::isdigit(static_cast<unsigned char>(text[i]))) return false;
+    v = v * 10 + (text[i] - '0');
+  }
+  value = negative ? -v : v;
   return true;
 }
 
-// Blank-separated words of an item body without parentheses.
-std::vector<std::string> Words(const std::string& body) {
-  std::vector<std::string> words;
-  std::size_t i = 0;
-  while (i < body.size()) {
-    while (i < body.size() && IsBlank(body[i])) ++i;
-    std::size_t j = i;
-    while (j < body.size() && !IsBlank(body[j])) ++j;
-    if (j > i) words.push_back(body.substr(i, j - i));
-    i = j;
+// Blank-separated words of an item body without parentheses: how many there
+// are, and the first few (no item has more).
+struct Words {
+  static constexpr std::size_t kKept = 4;
+  explicit Words(Text body) {
+    std::size_t i = 0;
+    while (i < body.size()) {
+      while (i < body.size() && IsBlank(body[i])) ++i;
+      std::size_t j = i;
+      while (j < body.size() && !IsBlank(body[j])) ++j;
+      if (j > i) {
+        if (count < kKept) word[count] = body.substr(i, j - i);
+        ++count;
+      }
+      i = j;
+    }
   }
-  return words;
-}
+  std::size_t size() const { return count; }
+  bool empty() const { return count == 0; }
+  Text operator[](std::size_t k) const { return word[k]; }
+
+  Text word[kKept];
+  std::size_t count = 0;
+};
 
 // Index of the parenthesis closing the one at `open`, or npos.
-std::size_t MatchingClose(const std::string& s, std::size_t open) {
+std::size_t MatchingClose(Text s, std::size_t open) {
   int depth = 0;
   for (std::size_t i = open; i < s.size(); ++i) {
     if (s[i] == '(') ++depth;
     if (s[i] == ')' && --depth == 0) return i;
   }
-  return std::string::npos;
+  return Text::npos;
 }
 
 // Splits "name rest" of an item body.
-void SplitHead(const std::string& body, std::string& name, std::string& rest) {
+void SplitHead(Text body, Text& name, Text& rest) {
   std::size_t i = 0;
   while (i < body.size() && !IsBlank(body[i]) && body[i] != '(') ++i;
   name = body.substr(0, i);
   rest = body.substr(i);
 }
 
-void ReadInit(const std::string& rest, Commands& out) {
+std::string PrintableText(Text text) { return Printable(std::string(text)); }
+
+void ReadInit(Text rest, Commands& out) {
   out.hasInit = true;
   bool haveUnum = false, haveTeam = false;
   std::size_t i = 0;
@@ -80,20 +113,20 @@ void ReadInit(const std::string& rest, Commands& out) {
       return;
     }
     const std::size_t close = MatchingClose(rest, i);
-    if (close == std::string::npos) {
+    if (close == Text::npos) {
       out.problems.push_back("init: unbalanced parentheses");
       return;
     }
-    const auto words = Words(rest.substr(i + 1, close - i - 1));
+    const Words words(rest.substr(i + 1, close - i - 1));
     i = close + 1;
     if (words.size() == 2 && words[0] == "unum") {
       if (!ReadInt(words[1], out.initUnum)) {
-        out.problems.push_back("init: uniform number is not a number: " + Printable(words[1]));
+        out.problems.push_back("init: uniform number is not a number: " + PrintableText(words[1]));
         return;
       }
       haveUnum = true;
     } else if (words.size() == 2 && words[0] == "teamname") {
-      out.initTeam = words[1];
+      out.initTeam = std::string(words[1]);
       haveTeam = true;
     } else {
       out.problems.push_back("init: unexpected part");
@@ -114,8 +147,8 @@ void ReadInit(const std::string& rest, Commands& out) {
   out.initValid = true;
 }
 
-void ReadItem(const std::string& body, Commands& out) {
-  std::string name, rest;
+void ReadItem(Text body, Commands& out) {
+  Text name, rest;
   SplitHead(body, name, rest);
   if (name == "say") {
     if (out.hasSay) {
@@ -125,16 +158,16 @@ void ReadItem(const std::string& body, Commands& out) {
     out.hasSay = true;
     // The text is everything after "say ", so that rule breaking texts
     // (blanks, parentheses) can be reported as such.
-    out.say = rest.empty() ? std::string() : rest.substr(1);
+    out.say = rest.empty() ? std::string() : std::string(rest.substr(1));
     return;
   }
   if (name == "init") {
     ReadInit(rest, out);
     return;
   }
-  const auto words = Words(rest);
-  if (rest.find('(') != std::string::npos) {
-    out.problems.push_back("cannot read item: " + Printable(body));
+  const Words words(rest);
+  if (rest.find('(') != Text::npos) {
+    out.problems.push_back("cannot read item: " + PrintableText(body));
     return;
   }
   if (name == "scene") {
@@ -143,14 +176,14 @@ void ReadItem(const std::string& body, Commands& out) {
       return;
     }
     out.hasScene = true;
-    out.scene = words[0];
+    out.scene = std::string(words[0]);
     return;
   }
   if (name == "beam") {
     double v[3];
     if (words.size() != 3 || !ReadNumber(words[0], v[0]) || !ReadNumber(words[1], v[1]) ||
         !ReadNumber(words[2], v[2])) {
-      out.problems.push_back("cannot read beam: " + Printable(body));
+      out.problems.push_back("cannot read beam: " + PrintableText(body));
       return;
     }
     out.hasBeam = true;
@@ -165,13 +198,13 @@ void ReadItem(const std::string& body, Commands& out) {
   if (joint >= 0) {
     double v;
     if (words.size() != 1 || !ReadNumber(words[0], v)) {
-      out.problems.push_back("cannot read joint velocity: " + Printable(body));
+      out.problems.push_back("cannot read joint velocity: " + PrintableText(body));
       return;
     }
     out.joints.push_back({joint, v});
     return;
   }
-  out.problems.push_back("unknown item: " + Printable(body));
+  out.problems.push_back("unknown item: " + PrintableText(body));
 }
 
 }  // namespace
@@ -181,7 +214,8 @@ bool Commands::AnswersCycle() const {
   return !setupOnly;
 }
 
-Commands ParseCommands(const std::string& message) {
+Commands ParseCommands(const std::string& text) {
+  const Text message(text);
   Commands out;
   std::size_t i = 0;
   while (i < message.size()) {
@@ -191,14 +225,14 @@ Commands ParseCommands(const std::string& message) {
     }
     if (message[i] != '(') {
       std::size_t next = message.find('(', i);
-      if (next == std::string::npos) next = message.size();
-      out.problems.push_back("unexpected text: " + Printable(message.substr(i, next - i)));
+      if (next == Text::npos) next = message.size();
+      out.problems.push_back("unexpected text: " + PrintableText(message.substr(i, next - i)));
       i = next;
       continue;
     }
     const std::size_t close = MatchingClose(message, i);
-    if (close == std::string::npos) {
-      out.problems.push_back("unbalanced parentheses: " + Printable(message.substr(i)));
+    if (close == Text::npos) {
+      out.problems.push_back("unbalanced parentheses: " + PrintableText(message.substr(i)));
       break;
     }
     ReadItem(message.substr(i + 1, close - i - 1), out);

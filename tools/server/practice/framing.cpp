@@ -2,14 +2,16 @@
 
 namespace practice {
 
+std::array<char, 4> FrameHeader(std::uint32_t n) {
+  return {static_cast<char>((n >> 24) & 0xff), static_cast<char>((n >> 16) & 0xff),
+          static_cast<char>((n >> 8) & 0xff), static_cast<char>(n & 0xff)};
+}
+
 std::string EncodeFrame(const std::string& text) {
-  const auto n = static_cast<std::uint32_t>(text.size());
+  const auto header = FrameHeader(static_cast<std::uint32_t>(text.size()));
   std::string frame;
   frame.reserve(4 + text.size());
-  frame.push_back(static_cast<char>((n >> 24) & 0xff));
-  frame.push_back(static_cast<char>((n >> 16) & 0xff));
-  frame.push_back(static_cast<char>((n >> 8) & 0xff));
-  frame.push_back(static_cast<char>(n & 0xff));
+  frame.append(header.data(), header.size());
   frame += text;
   return frame;
 }

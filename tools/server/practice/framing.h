@@ -1,6 +1,7 @@
 #pragma once
 // Wire framing of the server link: every message is a 4-byte big-endian length
 // followed by that many bytes of text.
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -11,6 +12,8 @@ namespace practice {
 // stream is garbage and the connection is dropped.
 constexpr std::size_t kMaxIncomingFrame = 1u << 20;
 
+// The 4-byte length prefix of a frame holding `length` bytes of text.
+std::array<char, 4> FrameHeader(std::uint32_t length);
 std::string EncodeFrame(const std::string& text);
 
 // Collects bytes as they arrive and hands out whole frames.

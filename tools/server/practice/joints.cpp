@@ -22,7 +22,7 @@ const std::array<JointSpec, kJointCount>& JointTable() {
   return table;
 }
 
-int JointByEffector(const std::string& key) {
+int JointByEffector(std::string_view key) {
   const auto& table = JointTable();
   for (int j = 0; j < kJointCount; ++j)
     if (key == table[j].effector) return j;

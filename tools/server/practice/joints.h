@@ -4,6 +4,7 @@
 // angles in degrees.
 #include <array>
 #include <string>
+#include <string_view>
 
 namespace practice {
 
@@ -22,7 +23,7 @@ struct JointSpec {
 // In the order the perceptor message lists the joints.
 const std::array<JointSpec, kJointCount>& JointTable();
 // Index into JointTable for an effector key; -1 when unknown.
-int JointByEffector(const std::string& key);
+int JointByEffector(std::string_view key);
 
 class Joints {
  public:

@@ -1,53 +1,83 @@
 #include "practice/perceptor.h"
 
 #include <charconv>
-#include <cstdio>
+#include <cstring>
 
 namespace practice {
 
 namespace {
 
-std::string Pol(const char* name, const Polar& p) {
-  return std::string("(") + name + " (pol " + Fixed2(p.dist) + " " + Fixed2(p.hor) + " " + Fixed2(p.ver) + "))";
+void AppendInt(std::string& out, int v) {
+  char buf[16];
+  out.append(buf, std::to_chars(buf, buf + sizeof buf, v).ptr);
 }
 
-std::string Triple(const Vec3& v) { return Fixed2(v.x) + " " + Fixed2(v.y) + " " + Fixed2(v.z); }
+void AppendTriple(std::string& out, const Vec3& v) {
+  AppendFixed2(out, v.x);
+  out += ' ';
+  AppendFixed2(out, v.y);
+  out += ' ';
+  AppendFixed2(out, v.z);
+}
 
-void AppendSeen(std::string& out, const Camera& camera, const char* name, const Vec3& point,
-                SensorNoise& noise) {
-  const Polar p = SeePoint(camera, point);
-  if (!InView(p)) return;
-  out += " ";
-  out += Pol(name, noise.Vision(p));
+// " (NAME (pol D H V))" when the point is in view.
+void AppendSeen(std::string& out, const CameraView& view, const char* name, const Vec3& point, SensorNoise& noise) {
+  const Polar seen = SeePoint(view, point);
+  if (!InView(seen)) return;
+  const Polar p = noise.Vision(seen);
+  out += " (";
+  out += name;
+  out += " (pol ";
+  AppendFixed2(out, p.dist);
+  out += ' ';
+  AppendFixed2(out, p.hor);
+  out += ' ';
+  AppendFixed2(out, p.ver);
+  out += "))";
+}
+
+// Index of a joint in JointTable by its perceptor key.
+int JointByPerceptor(const char* key) {
+  const auto& table = JointTable();
+  for (int j = 0; j < kJointCount; ++j)
+    if (std::strcmp(table[j].perceptor, key) == 0) return j;
+  return -1;
 }
 
 }  // namespace
 
-std::string Fixed2(double v) {
-  // The text of printf's "%.2f" (to_chars with a precision formats as
-  // printf does), without printf's cost: a cycle writes thousands of them.
-  char buf[400];
-  return std::string(buf, std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, 2).ptr);
+void AppendSeeItem(std::string& out, const Camera& camera, const Vec3& ball, const std::vector<SeenBody>& bodies,
+                   SensorNoise& noise, bool landmarks) {
+  const CameraView view(camera);
+  out += "(See";
+  if (landmarks)
+    for (const auto& lm : Landmarks()) AppendSeen(out, view, lm.name, lm.pos, noise);
+  AppendSeen(out, view, "B", ball, noise);
+  for (const auto& body : bodies) {
+    const std::size_t blockStart = out.size();
+    out += " (P (team ";
+    out += body.team;
+    out += ") (id ";
+    AppendInt(out, body.id);
+    out += ')';
+    const std::size_t partsStart = out.size();
+    if (!body.self) AppendSeen(out, view, "head", body.parts.head, noise);
+    AppendSeen(out, view, "rlowerarm", body.parts.rlowerarm, noise);
+    AppendSeen(out, view, "llowerarm", body.parts.llowerarm, noise);
+    AppendSeen(out, view, "rfoot", body.parts.rfoot, noise);
+    AppendSeen(out, view, "lfoot", body.parts.lfoot, noise);
+    // A robot with no part in view gets no block at all.
+    if (out.size() == partsStart) out.resize(blockStart);
+    else out += ')';
+  }
+  // Nothing in view still gives "(See)": the camera looked.
+  out += ')';
 }
 
 std::string SeeItem(const Camera& camera, const Vec3& ball, const std::vector<SeenBody>& bodies,
                     SensorNoise& noise, bool landmarks) {
-  std::string out = "(See";
-  if (landmarks)
-    for (const auto& lm : Landmarks()) AppendSeen(out, camera, lm.name, lm.pos, noise);
-  AppendSeen(out, camera, "B", ball, noise);
-  for (const auto& body : bodies) {
-    std::string parts;
-    if (!body.self) AppendSeen(parts, camera, "head", body.parts.head, noise);
-    AppendSeen(parts, camera, "rlowerarm", body.parts.rlowerarm, noise);
-    AppendSeen(parts, camera, "llowerarm", body.parts.llowerarm, noise);
-    AppendSeen(parts, camera, "rfoot", body.parts.rfoot, noise);
-    AppendSeen(parts, camera, "lfoot", body.parts.lfoot, noise);
-    if (parts.empty()) continue;
-    out += " (P (team " + body.team + ") (id " + std::to_string(body.id) + ")" + parts + ")";
-  }
-  // Nothing in view still gives "(See)": the camera looked.
-  out += ")";
+  std::string out;
+  AppendSeeItem(out, camera, ball, bodies, noise, landmarks);
   return out;
 }
 
@@ -60,27 +90,51 @@ std::string HearItem(const std::string& team, double time, bool self, double dir
 }
 
 std::string BuildPerceptorMessage(const RobotReport& r) {
+  // Foot pressure comes just before the last joint of each leg.
+  static const int rightFootBefore = JointByPerceptor("rlj6");
+  static const int leftFootBefore = JointByPerceptor("llj6");
   const auto& table = JointTable();
+  std::size_t hears = 0;
+  for (const auto& h : r.hears) hears += h.size();
   std::string out;
-  out.reserve(2048 + r.see.size());
-  out += "(time (now " + Fixed2(r.now) + "))";
-  out += "(GS ";
-  if (r.identity) out += "(unum " + std::to_string(r.unum) + ") (team " + SideName(r.side) + ") ";
-  out += "(t " + Fixed2(r.gameTime) + ") (pm " + r.playMode + "))";
-  out += "(GYR (n torso) (rt " + Triple(r.gyro) + "))";
-  out += "(ACC (n torso) (a " + Triple(r.acc) + "))";
-  auto joint = [&](int j) {
-    out += std::string("(HJ (n ") + table[j].perceptor + ") (ax " + Fixed2(r.joints[j]) + "))";
-  };
+  out.reserve(2048 + r.see.size() + hears);
+  out += "(time (now ";
+  AppendFixed2(out, r.now);
+  out += "))(GS ";
+  if (r.identity) {
+    out += "(unum ";
+    AppendInt(out, r.unum);
+    out += ") (team ";
+    out += SideName(r.side);
+    out += ") ";
+  }
+  out += "(t ";
+  AppendFixed2(out, r.gameTime);
+  out += ") (pm ";
+  out += r.playMode;
+  out += "))(GYR (n torso) (rt ";
+  AppendTriple(out, r.gyro);
+  out += "))(ACC (n torso) (a ";
+  AppendTriple(out, r.acc);
+  out += "))";
   auto foot = [&](const char* name) {
     if (!r.feetOnGround) return;
-    out += std::string("(FRP (n ") + name + ") (c " + Triple(r.footCentre) + ") (f " + Triple(r.footForce) + "))";
+    out += "(FRP (n ";
+    out += name;
+    out += ") (c ";
+    AppendTriple(out, r.footCentre);
+    out += ") (f ";
+    AppendTriple(out, r.footForce);
+    out += "))";
   };
   for (int j = 0; j < kJointCount; ++j) {
-    // Foot pressure comes just before the last joint of each leg.
-    if (std::string(table[j].perceptor) == "rlj6") foot("rf");
-    if (std::string(table[j].perceptor) == "llj6") foot("lf");
-    joint(j);
+    if (j == rightFootBefore) foot("rf");
+    if (j == leftFootBefore) foot("lf");
+    out += "(HJ (n ";
+    out += table[j].perceptor;
+    out += ") (ax ";
+    AppendFixed2(out, r.joints[j]);
+    out += "))";
     if (j == kHeadPitch) out += r.see;
   }
   for (const auto& h : r.hears) out += h;

@@ -5,13 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "practice/fixed2.h"
 #include "practice/joints.h"
 #include "practice/noise.h"
 #include "practice/vision.h"
 
 namespace practice {
-
-std::string Fixed2(double v);
 
 // One robot body in a See item. The robot's own block has no head.
 struct SeenBody {
@@ -26,6 +25,9 @@ struct SeenBody {
 // Without `landmarks` the posts and flags are left out.
 std::string SeeItem(const Camera& camera, const Vec3& ball, const std::vector<SeenBody>& bodies,
                     SensorNoise& noise, bool landmarks = true);
+// The same, appended to `out`.
+void AppendSeeItem(std::string& out, const Camera& camera, const Vec3& ball, const std::vector<SeenBody>& bodies,
+                   SensorNoise& noise, bool landmarks = true);
 
 // "(hear T self M)" or "(hear T D M)"; with a team name, "(hear TEAM T ...)".
 std::string HearItem(const std::string& team, double time, bool self, double direction,

@@ -29,6 +29,8 @@ class Recorder {
  public:
   explicit Recorder(std::ostream* out = nullptr) : out_(out) {}
   void Attach(std::ostream* out) { out_ = out; }
+  // Whether lines go anywhere: callers skip building lines nobody reads.
+  bool On() const { return out_ != nullptr; }
   void Write(const JsonLine& line);
   void Flush();
 

@@ -6,6 +6,7 @@
 #include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -108,8 +109,9 @@ void Server::DropClosed() {
   }
 }
 
-void Server::ReadFrom(Conn& c) {
+void Server::ReadFrom(Conn& c, bool closing) {
   char buf[65536];
+  std::string message;
   while (c.fd >= 0) {
     const ssize_t n = ::read(c.fd, buf, sizeof buf);
     if (n == 0) {
@@ -122,7 +124,6 @@ void Server::ReadFrom(Conn& c) {
       return;
     }
     c.reader.Feed(buf, static_cast<std::size_t>(n));
-    std::string message;
     while (c.fd >= 0 && c.reader.Next(message)) {
       const World::Outcome out = world_.Receive(c.id, message);
       if (out.answers) c.awaiting = false;
@@ -130,28 +131,44 @@ void Server::ReadFrom(Conn& c) {
     }
     if (c.fd >= 0 && c.reader.Broken())
       Close(c, "announced a frame of " + std::to_string(c.reader.BadLength()) + " bytes");
+    // A read that did not fill the buffer took everything there was; the
+    // next poll reports what arrives later.
+    if (static_cast<std::size_t>(n) < sizeof buf && !closing) return;
   }
 }
 
 void Server::PollOnce(int ms) {
-  std::vector<pollfd> fds;
-  fds.push_back({listenFd_, POLLIN, 0});
-  for (auto& c : conns_) fds.push_back({c->fd, POLLIN, 0});
-  const int n = ::poll(fds.data(), fds.size(), ms < 0 ? 0 : ms);
+  pollFds_.clear();
+  pollFds_.push_back({listenFd_, POLLIN, 0});
+  for (auto& c : conns_) pollFds_.push_back({c->fd, POLLIN | POLLRDHUP, 0});
+  const int n = ::poll(pollFds_.data(), pollFds_.size(), ms < 0 ? 0 : ms);
   if (n <= 0) return;
-  // Connections accepted below are not in fds; they are read next time.
+  // Connections accepted below are not in pollFds_; they are read next time.
   const std::size_t known = conns_.size();
-  for (std::size_t i = 0; i < known; ++i)
-    if (fds[i + 1].revents && conns_[i]->fd >= 0) ReadFrom(*conns_[i]);
-  if (fds[0].revents & POLLIN) AcceptAll();
+  for (std::size_t i = 0; i < known; ++i) {
+    const short events = pollFds_[i + 1].revents;
+    if (events && conns_[i]->fd >= 0) ReadFrom(*conns_[i], (events & (POLLRDHUP | POLLHUP | POLLERR)) != 0);
+  }
+  if (pollFds_[0].revents & POLLIN) AcceptAll();
 }
 
 bool Server::SendTo(Conn& c, const std::string& text) {
-  const std::string frame = EncodeFrame(text);
+  // The length prefix and the text go out together without being copied
+  // into one buffer.
+  const auto header = FrameHeader(static_cast<std::uint32_t>(text.size()));
+  const std::size_t total = header.size() + text.size();
   std::size_t sent = 0;
   const auto start = Clock::now();
-  while (sent < frame.size() && c.fd >= 0) {
-    const ssize_t n = ::send(c.fd, frame.data() + sent, frame.size() - sent, MSG_NOSIGNAL);
+  while (sent < total && c.fd >= 0) {
+    iovec parts[2];
+    int count = 0;
+    if (sent < header.size()) parts[count++] = {const_cast<char*>(header.data()) + sent, header.size() - sent};
+    const std::size_t textSent = sent < header.size() ? 0 : sent - header.size();
+    parts[count++] = {const_cast<char*>(text.data()) + textSent, text.size() - textSent};
+    msghdr m{};
+    m.msg_iov = parts;
+    m.msg_iovlen = static_cast<std::size_t>(count);
+    const ssize_t n = ::sendmsg(c.fd, &m, MSG_NOSIGNAL);
     if (n > 0) {
       sent += static_cast<std::size_t>(n);
       continue;
@@ -170,7 +187,7 @@ bool Server::SendTo(Conn& c, const std::string& text) {
 
 void Server::SyncCycle() {
   AcceptAll();
-  for (std::size_t i = 0; i < conns_.size(); ++i) ReadFrom(*conns_[i]);
+  PollOnce(0);  // what arrived since the last cycle
   DropClosed();
   if (world_.ActiveCount() == 0) {
     // Nobody to play with: the clock waits.
@@ -212,7 +229,7 @@ void Server::SyncCycle() {
 void Server::RealtimeCycle() {
   const auto start = Clock::now();
   AcceptAll();
-  for (std::size_t i = 0; i < conns_.size(); ++i) ReadFrom(*conns_[i]);
+  PollOnce(0);  // what arrived since the last cycle
   DropClosed();
   for (auto& c : conns_)
     if (world_.Active(c->id)) SendTo(*c, world_.PerceptorFor(c->id));

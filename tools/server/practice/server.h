@@ -5,6 +5,7 @@
 #include <chrono>
 #include <fstream>
 #include <memory>
+#include <poll.h>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -43,11 +44,14 @@ class Server {
 
   void AcceptAll();
   // Reads what is available on a connection and hands whole messages to the
-  // world; closes the connection on end of stream or a refusal.
-  void ReadFrom(Conn& c);
+  // world; closes the connection on end of stream or a refusal. Stops after
+  // a read that leaves the socket empty, unless the peer `closing` (then it
+  // reads on until it sees the end of the stream).
+  void ReadFrom(Conn& c, bool closing);
   void Close(Conn& c, const std::string& why);
   void DropClosed();
-  // Waits up to `ms` for input on any socket and handles it.
+  // Waits up to `ms` for input on any socket and handles it: reads the
+  // connections that have some, then accepts new ones.
   void PollOnce(int ms);
   bool SendTo(Conn& c, const std::string& text);
   void SyncCycle();
@@ -65,6 +69,7 @@ class Server {
   int port_ = 0;
   int nextId_ = 1;
   std::vector<std::unique_ptr<Conn>> conns_;
+  std::vector<pollfd> pollFds_;  // kept between polls to reuse the storage
   std::atomic<bool> stop_{false};
   long gameOverCycles_ = 0;
   std::chrono::steady_clock::time_point wallStart_;

@@ -37,19 +37,29 @@ const BodyShape& ShapeOf(Posture posture) {
   }
 }
 
-Vec3 ToGlobal(const Pose& pose, const Offset& o) {
-  const double c = std::cos(pose.angle * kDeg), s = std::sin(pose.angle * kDeg);
-  return {pose.x + c * o.x - s * o.y, pose.y + s * o.x + c * o.y, o.z};
-}
+// A pose with the cosine and sine of its heading worked out once.
+struct Placed {
+  explicit Placed(const Pose& p) : pose(p), c(std::cos(p.angle * kDeg)), s(std::sin(p.angle * kDeg)) {}
+  Vec3 ToGlobal(const Offset& o) const { return {pose.x + c * o.x - s * o.y, pose.y + s * o.x + c * o.y, o.z}; }
+  Pose pose;
+  double c, s;
+};
 
 }  // namespace
 
-Polar SeePoint(const Camera& camera, const Vec3& point) {
-  const double dx = point.x - camera.pos.x, dy = point.y - camera.pos.y, dz = point.z - camera.pos.z;
-  const double cy = std::cos(camera.yaw * kDeg), sy = std::sin(camera.yaw * kDeg);
+CameraView::CameraView(const Camera& camera)
+    : pos(camera.pos),
+      cosYaw(std::cos(camera.yaw * kDeg)),
+      sinYaw(std::sin(camera.yaw * kDeg)),
+      cosPitch(std::cos(camera.pitch * kDeg)),
+      sinPitch(std::sin(camera.pitch * kDeg)) {}
+
+Polar SeePoint(const CameraView& view, const Vec3& point) {
+  const double dx = point.x - view.pos.x, dy = point.y - view.pos.y, dz = point.z - view.pos.z;
+  const double cy = view.cosYaw, sy = view.sinYaw;
   const double a = cy * dx + sy * dy;   // along the axis in the ground plane
   const double b = -sy * dx + cy * dy;  // to the left
-  const double cp = std::cos(camera.pitch * kDeg), sp = std::sin(camera.pitch * kDeg);
+  const double cp = view.cosPitch, sp = view.sinPitch;
   const double x = a * cp + dz * sp;
   const double z = -a * sp + dz * cp;
   Polar p;
@@ -59,19 +69,22 @@ Polar SeePoint(const Camera& camera, const Vec3& point) {
   return p;
 }
 
+Polar SeePoint(const Camera& camera, const Vec3& point) { return SeePoint(CameraView(camera), point); }
+
 bool InView(const Polar& p) {
   return p.dist > 0 && std::fabs(p.hor) <= kHalfFieldOfView && std::fabs(p.ver) <= kHalfFieldOfView;
 }
 
 BodyParts PartsOf(const Pose& pose, Posture posture) {
   const BodyShape& s = ShapeOf(posture);
-  return {ToGlobal(pose, s.head), ToGlobal(pose, s.rlowerarm), ToGlobal(pose, s.llowerarm),
-          ToGlobal(pose, s.rfoot), ToGlobal(pose, s.lfoot)};
+  const Placed at(pose);
+  return {at.ToGlobal(s.head), at.ToGlobal(s.rlowerarm), at.ToGlobal(s.llowerarm), at.ToGlobal(s.rfoot),
+          at.ToGlobal(s.lfoot)};
 }
 
 Camera CameraOf(const Pose& pose, Posture posture, double headYawDeg, double headPitchDeg) {
   const BodyShape& s = ShapeOf(posture);
-  return {ToGlobal(pose, s.camera), NormalizeDeg(pose.angle + headYawDeg), headPitchDeg + s.cameraPitch};
+  return {Placed(pose).ToGlobal(s.camera), NormalizeDeg(pose.angle + headYawDeg), headPitchDeg + s.cameraPitch};
 }
 
 }  // namespace practice

@@ -19,6 +19,15 @@ struct Camera {
 // The camera sees 120 degrees horizontally and vertically.
 constexpr double kHalfFieldOfView = 60.0;
 
+// A camera with the sines and cosines of its angles worked out once, for
+// seeing many points.
+struct CameraView {
+  explicit CameraView(const Camera& camera);
+  Vec3 pos;
+  double cosYaw, sinYaw, cosPitch, sinPitch;
+};
+
+Polar SeePoint(const CameraView& view, const Vec3& point);
 Polar SeePoint(const Camera& camera, const Vec3& point);
 bool InView(const Polar& p);
 

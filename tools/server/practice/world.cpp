@@ -63,6 +63,7 @@ JsonLine World::Event(const char* name, const Robot& r) const {
 }
 
 void World::Connect(int conn) {
+  bodiesValid_ = false;
   Robot r;
   r.conn = conn;
   robots_[conn] = r;
@@ -73,6 +74,7 @@ void World::Connect(int conn) {
 void World::Disconnect(int conn, const std::string& why) {
   Robot* r = Get(conn);
   if (!r) return;
+  bodiesValid_ = false;
   Log(Who(*r) + " left: " + why);
   record_.Write(Event("disconnect", *r).Add("why", why));
   if (r->initDone) departed_.push_back({r->side, r->unum, r->team, r->pose, r->posture, true});
@@ -89,7 +91,9 @@ World::Outcome World::Receive(int conn, const std::string& message) {
   Outcome out;
   Robot* r = Get(conn);
   if (!r) return out;
-  record_.Write(Event("recv", *r).Add("msg", message));
+  bodiesValid_ = false;  // a message may place or beam the robot
+  // Every message is recorded: build the line only when it is kept.
+  if (record_.On()) record_.Write(Event("recv", *r).Add("msg", message));
   const Commands c = ParseCommands(message);
   for (const auto& problem : c.problems) {
     Log(Who(*r) + ": " + problem);
@@ -195,7 +199,7 @@ void World::HandleSay(Robot& r, const Commands& c) {
     return;
   }
   r.said = c.say;
-  record_.Write(Event("say", r).Add("text", c.say));
+  if (record_.On()) record_.Write(Event("say", r).Add("text", c.say));
 }
 
 }  // namespace practice

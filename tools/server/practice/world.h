@@ -13,6 +13,7 @@
 #include "practice/field.h"
 #include "practice/joints.h"
 #include "practice/noise.h"
+#include "practice/perceptor.h"
 #include "practice/record.h"
 #include "practice/timeline.h"
 #include "practice/vision.h"
@@ -137,7 +138,8 @@ class World {
   Pose StartPose(Side side, int unum) const;
   void UpdatePostures();
   void UpdatePlayMode();
-  std::string SeeFor(const Robot& r);
+  // Appends the See item of the robot's camera.
+  void AppendSeeFor(std::string& out, const Robot& r);
   std::vector<std::string> HearsFor(const Robot& r) const;
 
   struct Voice {
@@ -155,6 +157,11 @@ class World {
   std::string leftTeam_, rightTeam_;
   std::vector<Voice> voices_;  // heard in the current cycle
   std::vector<RobotView> departed_;
+  // The robots as cameras see them (SeeFor), worked out once for all viewers
+  // and again after anything may have moved them; with the connection of each.
+  std::vector<SeenBody> bodies_;
+  std::vector<int> bodyConns_;
+  bool bodiesValid_ = false;
   long cycle_ = 0;
   long gameCycles_ = 0;
   long scenarioCycles_ = 0;

@@ -26,6 +26,7 @@ Vec3 World::Ball() const {
 }
 
 void World::Step() {
+  bodiesValid_ = false;
   voices_.clear();
   for (auto& [conn, r] : robots_) {
     r.joints.Step(kCycleSeconds);
@@ -75,16 +76,22 @@ void World::UpdatePostures() {
   }
 }
 
-std::string World::SeeFor(const Robot& r) {
-  const Camera camera = CameraOf(r.pose, r.posture, r.joints.Angle(kHeadYaw), r.joints.Angle(kHeadPitch));
-  std::vector<SeenBody> bodies;
-  for (const auto& [conn, other] : robots_) {
-    if (!other.initDone) continue;
-    bodies.push_back({other.team, other.unum, conn == r.conn, PartsOf(other.pose, other.posture)});
+void World::AppendSeeFor(std::string& out, const Robot& r) {
+  if (!bodiesValid_) {
+    bodies_.clear();
+    bodyConns_.clear();
+    for (const auto& [conn, other] : robots_) {
+      if (!other.initDone) continue;
+      bodies_.push_back({other.team, other.unum, false, PartsOf(other.pose, other.posture)});
+      bodyConns_.push_back(conn);
+    }
+    bodiesValid_ = true;
   }
+  for (std::size_t i = 0; i < bodies_.size(); ++i) bodies_[i].self = bodyConns_[i] == r.conn;
+  const Camera camera = CameraOf(r.pose, r.posture, r.joints.Angle(kHeadYaw), r.joints.Angle(kHeadPitch));
   bool landmarks = true;
   for (const auto& n : scenario_.noLandmarks) landmarks = landmarks && !(n.side == r.side && n.unum == r.unum);
-  return SeeItem(camera, Ball(), bodies, noise_, landmarks);
+  AppendSeeItem(out, camera, Ball(), bodies_, noise_, landmarks);
 }
 
 std::vector<std::string> World::HearsFor(const Robot& r) const {
@@ -135,7 +142,10 @@ std::string World::PerceptorFor(int conn) {
       }
     }
     rep.gyro = {noise_.GyroRate(rep.gyro.x), noise_.GyroRate(rep.gyro.y), noise_.GyroRate(rep.gyro.z)};
-    if (cycle_ % 3 == 0) rep.see = SeeFor(*r);
+    if (cycle_ % 3 == 0) {
+      rep.see.reserve(4096);
+      AppendSeeFor(rep.see, *r);
+    }
     rep.hears = HearsFor(*r);
   }
   return BuildPerceptorMessage(rep);
