@@ -15,7 +15,7 @@ bool Decision::Do() {
     // The goalie speaks every cycle (the command built next carries it).
     wm.ShouldSay = true;
     std::cout << "wm.m_vSelfPos" << wm.m_vSelfPos << '\n';
-    std::cout << "wm.ShouldSay" << wm.GenerateSayInfomation() << '\n';
+    std::cout << "wm.ShouldSay" << wm.SayText() << '\n';
     return bResult;
   }
   if (iUnum >= 7 && iUnum <= 11) {

@@ -153,17 +153,21 @@ void ActHandle::MakeCommand(std::string& sCmd) {
   // Speech: the goalie's broadcast when asked for, otherwise uniform 3
   // replays a damaged opponent message every 7 cycles. A text the server
   // would refuse (or that would break this command) is left out.
-  std::string sSay;
+  static std::string sReplay;
+  const std::string* say = nullptr;
   if (wm.ShouldSay) {
-    sSay = wm.GenerateSayInfomation();
+    say = &wm.SayText();
   } else if (wm.m_iUnum == 3) {
     iSay += 1;
     if (iSay > 6) iSay = 0;
-    if (iSay == 3) sSay = wm.MakeErrorSayInfo();
+    if (iSay == 3) {
+      sReplay = wm.MakeErrorSayInfo();
+      say = &sReplay;
+    }
   }
-  if (WorldModel::IsSayable(sSay)) {
+  if (say != nullptr && WorldModel::IsSayable(*say)) {
     sCmd += "(say ";
-    sCmd += sSay;
+    sCmd += *say;
     sCmd += ')';
   }
 }

@@ -8,6 +8,7 @@
 #include <array>
 #include <utility>
 #include <string>
+#include <string_view>
 
 #include "geometry/geometry.h"
 #include "perception/soccertypes.h"
@@ -81,6 +82,8 @@ class MsgParse {
   // The own goalie's coded broadcast, from its header up to the next ")"
   // (at most 22 characters), or empty.
   std::string GetHearMsg();
+  // The same text as a view into the message, without a copy.
+  std::string_view HearMsgView() const;
   // The first n characters of s (all of s when shorter).
   static std::string GetHeadStr(std::string s, int n);
   // The text of the first hear item after the own voice that is not the own

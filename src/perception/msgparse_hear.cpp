@@ -15,15 +15,18 @@ constexpr std::size_t kMaxSayLen = 20;
 
 }  // namespace
 
-std::string MsgParse::GetHearMsg() {
-  const std::size_t pos = m_sMsg.find(WorldModel::CodedHeader(1, m_bIsLeft));
-  if (pos == std::string::npos) return std::string();
+std::string_view MsgParse::HearMsgView() const {
+  const char header[] = {'#', '1', m_bIsLeft ? 'l' : 'r'};
+  const std::size_t pos = m_sMsg.find(header, 0, sizeof header);
+  if (pos == std::string::npos) return std::string_view();
   const std::size_t close = m_sMsg.find(')', pos);
   const std::size_t stop = close == std::string::npos ? m_sMsg.size() : close;
-  std::string heard = m_sMsg.substr(pos, std::min(stop - pos, kMaxCopy));
+  const std::string_view heard(m_sMsg.data() + pos, std::min(stop - pos, kMaxCopy));
   if (close == std::string::npos) std::cout << heard << '\n';
   return heard;
 }
+
+std::string MsgParse::GetHearMsg() { return std::string(HearMsgView()); }
 
 std::string MsgParse::GetHeadStr(std::string s, int n) {
   if (n <= 0) return std::string();

@@ -122,13 +122,19 @@ bool Connection::SelectInput() {
   }
 }
 
-long Connection::ReadSome(char* dst, unsigned len) {
+long Connection::ReadSome(char* dst, unsigned len, bool waitFirst) {
   // Bytes that are already there are taken at once; only when none are does
   // the wait (with its time-out and messages) begin. A descriptor that is
-  // not a usable socket takes the waiting path, which reports it.
-  ssize_t n = socket_fd >= 0 ? recv(socket_fd, dst, len, MSG_DONTWAIT) : -1;
-  const bool nothingYet = n < 0 && (socket_fd < 0 || errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR ||
-                                    errno == ENOTSOCK || errno == EBADF);
+  // not a usable socket takes the waiting path, which reports it. Where
+  // nothing is likely to be there yet (waitFirst), the wait comes first and
+  // the attempt that would only find nothing is saved.
+  ssize_t n = -1;
+  bool nothingYet = true;
+  if (socket_fd >= 0 && !waitFirst) {
+    n = recv(socket_fd, dst, len, MSG_DONTWAIT);
+    nothingYet = n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR || errno == ENOTSOCK ||
+                           errno == EBADF);
+  }
   if (nothingYet) {
     if (!SelectInput()) return -1;
     n = read(socket_fd, dst, len);
@@ -153,7 +159,8 @@ bool Connection::ReceiveMsg() {
 
   unsigned got = 0;
   while (got < 4) {
-    const long n = ReadSome(mBuffer + got, 4 - got);
+    // The next frame is usually still on its way when the cycle ends.
+    const long n = ReadSome(mBuffer + got, 4 - got, got == 0);
     if (n <= 0) {
       std::cout << " ReadCError! " << '\n';
       return false;

@@ -45,9 +45,10 @@ class Connection {
   int GetSocket() const { return socket_fd; }
 
  private:
-  // Reads up to len bytes after waiting for input; returns what read returned,
-  // or -1 when the wait failed. Notes the end of the stream.
-  long ReadSome(char* dst, unsigned len);
+  // Reads up to len bytes, waiting for input when there is none (or first,
+  // with waitFirst); returns what read returned, or -1 when the wait failed.
+  // Notes the end of the stream.
+  long ReadSome(char* dst, unsigned len, bool waitFirst = false);
   // Reads and drops n bytes of text so the next frame starts in step.
   bool DiscardText(unsigned long n);
 

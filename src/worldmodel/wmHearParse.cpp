@@ -9,9 +9,14 @@
 #include "worldmodel/worldmodel.h"
 
 std::string WorldModel::SayInfo() {
-  if (m_iUnum != 1) return std::string();
   std::string s;
-  s.reserve(40);
+  WriteSayInfo(s);
+  return s;
+}
+
+void WorldModel::WriteSayInfo(std::string& s) {
+  s.clear();
+  if (m_iUnum != 1) return;
   s += "aiai";
   s += static_cast<char>('0' + m_iUnum);
   s += m_bIsLeft ? 'l' : 'r';
@@ -32,18 +37,19 @@ std::string WorldModel::SayInfo() {
   } else {
     s += "..........";
   }
-  return s;
 }
 
-std::string WorldModel::GenerateSayInfomation() {
-  const std::string s = SayInfo();
-  if (m_iUnum != 1) return s;
-  // The goalie's text is asked for twice a cycle (printed, then said):
-  // coding is a function of the text, so the last one is kept.
-  static std::string sPlain, sCoded;
-  if (s != sPlain || sPlain.empty()) {
-    sCoded = Coding(s);
-    sPlain = s;
+std::string WorldModel::GenerateSayInfomation() { return SayText(); }
+
+const std::string& WorldModel::SayText() {
+  // Asked for twice a cycle by the goalie (printed, then said): coding is a
+  // function of the plain text, so the last one is kept. The buffers keep
+  // their room from cycle to cycle.
+  static std::string sNow, sPlain, sCoded;
+  WriteSayInfo(sNow);
+  if (sNow != sPlain || sPlain.empty()) {
+    CodingInto(sNow, sCoded);
+    sPlain = sNow;
   }
   return sCoded;
 }
@@ -75,15 +81,17 @@ std::string WorldModel::GetOneOppSay() {
 
 std::string WorldModel::HearFormServer() { return SenseParse.GetHearMsg(); }
 
-std::string WorldModel::HearInfo() {
+std::string WorldModel::HearInfo() { return HeardBroadcast(); }
+
+const std::string& WorldModel::HeardBroadcast() {
   // Asked for up to three times a cycle; decoding is a function of the
   // heard text, so the last one is kept.
   static std::string sCoded, sPlain;
   static bool bDecoded = false;
-  const std::string heard = HearFormServer();
+  const std::string_view heard = SenseParse.HearMsgView();
   if (!bDecoded || heard != sCoded) {
-    sPlain = Decoding(heard);
-    sCoded = heard;
+    DecodingInto(heard, sPlain);
+    sCoded.assign(heard);
     bDecoded = true;
   }
   return sPlain;

@@ -143,7 +143,7 @@ bool WorldModel::Location() {
   return true;
 }
 
-bool WorldModel::LocaByHear() { return LocaByHear(HearInfo()); }
+bool WorldModel::LocaByHear() { return LocaByHear(HeardBroadcast()); }
 
 bool WorldModel::LocaByHear(const std::string& sHear) {
   if (sHear.empty() || m_iUnum == 1) return false;

@@ -19,7 +19,7 @@
 // to wherever the damaged digits say.
 
 #include <cmath>
-#include <vector>
+#include <string_view>
 
 #include "worldmodel/worldmodel.h"
 
@@ -62,7 +62,7 @@ int Radix(int width) { return 1 + 2 * kIntDigits * Pow10(width - 2); }
 
 // 0 for an absent field (dots, or anything that is not a coordinate),
 // otherwise 1 + (negative * 16 + integer) * 10^decimals + decimals.
-int FieldValue(const std::string& f) {
+int FieldValue(std::string_view f) {
   const char sign = f[0];
   if (sign != '+' && sign != '0' && sign != '-') return 0;
   const int integer = f[1] - '0';
@@ -76,41 +76,49 @@ int FieldValue(const std::string& f) {
   return 1 + (negative * kIntDigits + integer) * Pow10(static_cast<int>(f.size()) - 2) + frac;
 }
 
-std::string FieldText(int v, int width) {
-  if (v == 0) return std::string(width, '.');
+void AppendField(std::string& out, int v, int width) {
+  if (v == 0) {
+    out.append(width, '.');
+    return;
+  }
   v -= 1;
   const int decimals = width - 2;
   const int frac = v % Pow10(decimals);
   v /= Pow10(decimals);
-  std::string f(1, v >= kIntDigits ? '-' : '0');
-  f += static_cast<char>('0' + v % kIntDigits);
-  for (int k = decimals - 1; k >= 0; --k) f += static_cast<char>('0' + frac / Pow10(k) % 10);
-  return f;
+  out += v >= kIntDigits ? '-' : '0';
+  out += static_cast<char>('0' + v % kIntDigits);
+  for (int k = decimals - 1; k >= 0; --k) out += static_cast<char>('0' + frac / Pow10(k) % 10);
 }
 
-// A non-negative integer as little-endian base-92 digits.
-typedef std::vector<int> BigNum;
+// A non-negative integer as little-endian base-92 digits; one digit more
+// than the body can hold, so an overflow shows instead of being lost.
+struct BigNum {
+  int d[kBodyLen + 1] = {};
+  std::size_t size = 0;
+};
 
-// n = n * radix + add
-void MulAdd(BigNum& n, int radix, int add) {
+// n = n * radix + add; false when the number outgrows its digits.
+bool MulAdd(BigNum& n, int radix, int add) {
   int carry = add;
-  for (int& d : n) {
-    const int v = d * radix + carry;
-    d = v % kBase;
+  for (std::size_t i = 0; i < n.size; ++i) {
+    const int v = n.d[i] * radix + carry;
+    n.d[i] = v % kBase;
     carry = v / kBase;
   }
   while (carry > 0) {
-    n.push_back(carry % kBase);
+    if (n.size == kBodyLen + 1) return false;
+    n.d[n.size++] = carry % kBase;
     carry /= kBase;
   }
+  return true;
 }
 
 // n = n / radix, returning the remainder.
 int DivMod(BigNum& n, int radix) {
   int rem = 0;
-  for (std::size_t i = n.size(); i-- > 0;) {
-    const int v = rem * kBase + n[i];
-    n[i] = v / radix;
+  for (std::size_t i = n.size; i-- > 0;) {
+    const int v = rem * kBase + n.d[i];
+    n.d[i] = v / radix;
     rem = v % radix;
   }
   return rem;
@@ -118,7 +126,7 @@ int DivMod(BigNum& n, int radix) {
 
 // Digit sum of everything before the check digit, weighted by powers of 3.
 // Every weight is prime to 92, so any single changed character is caught.
-int CheckDigit(const std::string& coded) {
+int CheckDigit(std::string_view coded) {
   int sum = 0;
   int weight = 1;
   for (std::size_t i = 0; i + 1 < kCodedLen; ++i) {
@@ -161,55 +169,58 @@ bool WorldModel::IsSayable(const std::string& text) {
 }
 
 std::string WorldModel::Coding(std::string plain) {
-  if (plain.size() != kPlainLen || plain.compare(0, 4, "aiai") != 0 || !IsSpeaker(plain[4]) ||
-      !IsSide(plain[5])) {
-    return std::string();
-  }
-  BigNum n;
-  n.reserve(kBodyLen + 1);
-  std::size_t at = kFieldStart;
-  for (int width : kFieldWidth) {
-    MulAdd(n, Radix(width), FieldValue(plain.substr(at, width)));
-    at += width;
-  }
-  if (n.size() > kBodyLen) return std::string();  // cannot happen, see kBodyLen
-  n.resize(kBodyLen, 0);
   std::string coded;
-  coded.reserve(kCodedLen);
-  coded += '#';
-  coded += plain[4];
-  coded += plain[5];
-  for (std::size_t i = kBodyLen; i-- > 0;) coded += DigitChar(n[i]);
-  coded += ' ';  // room for the check digit, which covers the rest
-  coded.back() = DigitChar(CheckDigit(coded));
+  CodingInto(plain, coded);
   return coded;
 }
 
+void WorldModel::CodingInto(const std::string& plain, std::string& coded) {
+  coded.clear();
+  if (plain.size() != kPlainLen || plain.compare(0, 4, "aiai") != 0 || !IsSpeaker(plain[4]) ||
+      !IsSide(plain[5])) {
+    return;
+  }
+  BigNum n;
+  std::size_t at = kFieldStart;
+  for (int width : kFieldWidth) {
+    const std::string_view field(plain.data() + at, width);
+    if (!MulAdd(n, Radix(width), FieldValue(field))) return;
+    at += width;
+  }
+  if (n.size > kBodyLen) return;  // cannot happen, see kBodyLen
+  coded += '#';
+  coded += plain[4];
+  coded += plain[5];
+  for (std::size_t i = kBodyLen; i-- > 0;) coded += DigitChar(n.d[i]);
+  coded += DigitChar(CheckDigit(coded));
+}
+
 std::string WorldModel::Decoding(std::string coded) {
+  std::string plain;
+  DecodingInto(coded, plain);
+  return plain;
+}
+
+void WorldModel::DecodingInto(std::string_view coded, std::string& plain) {
+  plain.clear();
   // Anything but a whole broadcast decodes to nothing heard.
   if (coded.size() != kCodedLen || coded[0] != '#' || !IsSpeaker(coded[1]) || !IsSide(coded[2])) {
-    return std::string();
+    return;
   }
   for (char c : coded) {
-    if (CharDigit(c) < 0) return std::string();
+    if (CharDigit(c) < 0) return;
   }
-  if (CharDigit(coded.back()) != CheckDigit(coded)) return std::string();  // damaged
-  BigNum n(kBodyLen);
-  for (std::size_t i = 0; i < kBodyLen; ++i) {
-    const int d = CharDigit(coded[kCodedLen - 2 - i]);
-    if (d < 0) return std::string();
-    n[i] = d;
-  }
+  if (CharDigit(coded.back()) != CheckDigit(coded)) return;  // damaged
+  BigNum n;
+  n.size = kBodyLen;
+  for (std::size_t i = 0; i < kBodyLen; ++i) n.d[i] = CharDigit(coded[kCodedLen - 2 - i]);
   int values[8];
   for (int f = 7; f >= 0; --f) values[f] = DivMod(n, Radix(kFieldWidth[f]));
-  for (int d : n) {
-    if (d != 0) return std::string();  // beyond the largest broadcast
+  for (std::size_t i = 0; i < n.size; ++i) {
+    if (n.d[i] != 0) return;  // beyond the largest broadcast
   }
-  std::string plain;
-  plain.reserve(kPlainLen);
   plain += "aiai";
   plain += coded[1];
   plain += coded[2];
-  for (int f = 0; f < 8; ++f) plain += FieldText(values[f], kFieldWidth[f]);
-  return plain;
+  for (int f = 0; f < 8; ++f) AppendField(plain, values[f], kFieldWidth[f]);
 }

@@ -92,10 +92,15 @@ double PlanarDist(const Vector& a, const Vector& b) {
 }  // namespace
 
 void WorldModel::UpdateSelfPos() {
-  UpdateSelfPos([this] { return HearInfo(); });
+  UpdateSelfPosFrom([this]() -> const std::string& { return HeardBroadcast(); });
 }
 
 void WorldModel::UpdateSelfPos(const HearSource& hear) {
+  std::string held;
+  UpdateSelfPosFrom([&]() -> const std::string& { return held = hear(); });
+}
+
+void WorldModel::UpdateSelfPosFrom(const HeardText& hear) {
   const Vector last = Newest(MyPosQ).vPos;
   if (Location()) {
     MyPosQ.enQueue(Stamped(m_vSelfPos, m_dServerTime));
@@ -120,10 +125,15 @@ void WorldModel::UpdateAngle() {
 }
 
 void WorldModel::UpdatePlayerPos() {
-  UpdatePlayerPos([this] { return HearInfo(); });
+  UpdatePlayerPosFrom([this]() -> const std::string& { return HeardBroadcast(); });
 }
 
 void WorldModel::UpdatePlayerPos(const HearSource& hear) {
+  std::string held;
+  UpdatePlayerPosFrom([&]() -> const std::string& { return held = hear(); });
+}
+
+void WorldModel::UpdatePlayerPosFrom(const HeardText& hear) {
   static int iSeeUs[11] = {};
   for (int p = 0; p < 11; ++p) {
     // Team-mate p + 1.
@@ -177,10 +187,15 @@ void WorldModel::UpdatePlayerPos(const HearSource& hear) {
 }
 
 void WorldModel::UpdateBallPos() {
-  UpdateBallPos([this] { return HearInfo(); });
+  UpdateBallPosFrom([this]() -> const std::string& { return HeardBroadcast(); });
 }
 
 void WorldModel::UpdateBallPos(const HearSource& hear) {
+  std::string held;
+  UpdateBallPosFrom([&]() -> const std::string& { return held = hear(); });
+}
+
+void WorldModel::UpdateBallPosFrom(const HeardText& hear) {
   static int iSee = 0;     // cycles since the ball was last seen
   static int iErrNum = 0;  // hold counter; negative after a fresh estimate
   const Vector last = Newest(BallPosQ).vPos;

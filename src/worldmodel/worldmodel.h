@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "geometry/geometry.h"
 #include "perception/soccertypes.h"
@@ -191,6 +192,12 @@ class WorldModel {
   static bool HeardPair(const std::string& sHear, int xHead, bool wide, Vector& v);
   void UpdateSelfPos();
   void UpdateSelfPos(const HearSource& hear);
+  // The three updates proper, asking for the decoded broadcast only when it
+  // is needed, by reference so that nothing is copied.
+  typedef std::function<const std::string&()> HeardText;
+  void UpdateSelfPosFrom(const HeardText& hear);
+  void UpdatePlayerPosFrom(const HeardText& hear);
+  void UpdateBallPosFrom(const HeardText& hear);
   void UpdateAngle();
   void UpdatePlayerPos();
   void UpdatePlayerPos(const HearSource& hear);
@@ -205,8 +212,12 @@ class WorldModel {
   // ---- team communication ----
   // The goalie's plain 40-character broadcast (empty for other numbers).
   std::string SayInfo();
+  // The same written into s.
+  void WriteSayInfo(std::string& s);
   // What the goalie says: SayInfo(), coded when the own number is 1.
   std::string GenerateSayInfomation();
+  // The same text, coded once per change and kept here until the next call.
+  const std::string& SayText();
   // text + one coordinate field: sign, integer digit ("0" + integer part,
   // so 10 is ":"), n truncated decimals; dots when |value| >= 16.
   static std::string FloatToStr(std::string text, double value, int n);
@@ -214,6 +225,9 @@ class WorldModel {
   // not a whole broadcast. Decoding reads every "+" back as "0".
   static std::string Coding(std::string plain);
   static std::string Decoding(std::string coded);
+  // The same into a buffer the caller keeps, so that no text is allocated.
+  static void CodingInto(const std::string& plain, std::string& coded);
+  static void DecodingInto(std::string_view coded, std::string& plain);
   // First three characters of the coded broadcast of speaker iUnum.
   static std::string CodedHeader(int iUnum, bool bIsLeft);
   // The server passes on a spoken text only when this holds: 1 to 20
@@ -227,6 +241,9 @@ class WorldModel {
   std::string HearFormServer();
   // The decoded goalie broadcast of the current message, or empty.
   std::string HearInfo();
+  // The same text, decoded once per heard text and kept here until the next
+  // call.
+  const std::string& HeardBroadcast();
   void UpdateHearMsg();
 
   // ---- ball-relative queries and kick targets ----

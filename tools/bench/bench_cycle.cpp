@@ -21,12 +21,10 @@
 #include <string>
 #include <vector>
 
+#include "agent_cycle.h"
 #include "alloc_count.h"
 #include "bench_setup.h"
-#include "decision/decision.h"
 #include "motion/acthandle.h"
-#include "perception/msgparse.h"
-#include "runtime/timer.h"
 #include "scene.h"
 #include "walk/naowalk.h"
 #include "worldmodel/strategy_context.h"
@@ -46,29 +44,6 @@ const Role kRoles[] = {{"walker", 7}, {"defender", 2}, {"goalie", 1}};
 constexpr std::size_t kTimedMessages = 750;  // 15 s of play
 
 std::string gCommand;
-
-// The entry point's digest of the first message: no control reset, no
-// timer step.
-void FirstCycle(const std::string& text) {
-  SenseParse.Parse(text);
-  wm.UpdateAll();
-  ACT.MakeCommand(gCommand);
-}
-
-// One cycle of the main loop after the receive; `text` stands for the
-// receive buffer, `msg` for the loop's string.
-void RunCycle(const std::string& text, std::string& msg) {
-  msg.assign(text.c_str());
-  wm.MsgFromServer = msg;
-  SenseParse.Parse(msg);
-  msg.clear();
-  const double prev = wm.GetServerTime();
-  wm.UpdateAll();
-  ACT.ClearControl();
-  timer.Update(Timer::StepsBetween(prev, wm.GetServerTime()));
-  if (wm.GetCmdType() == CMD_NONE) decision.Do();
-  ACT.MakeCommand(gCommand);
-}
 
 std::vector<std::string> ReadFrames(const std::string& path) {
   std::vector<std::string> frames;
@@ -106,8 +81,8 @@ bool FromRecording(const Role& role, std::vector<std::string>& loop, double& nex
   const std::vector<std::string> frames = ReadFrames(std::string(dir) + "/" + role.name + ".frames");
   if (frames.size() < kTimedMessages + 250) return false;
   std::string msg;
-  FirstCycle(frames[0]);
-  for (std::size_t i = 1; i < frames.size(); ++i) RunCycle(frames[i], msg);
+  FirstCycle(frames[0], gCommand);
+  for (std::size_t i = 1; i < frames.size(); ++i) RunCycle(frames[i], msg, gCommand);
   loop.assign(frames.end() - kTimedMessages, frames.end());
   nextTime = ServerTime(frames.back()) + 0.02;
   return true;
@@ -118,12 +93,12 @@ bool FromRecording(const Role& role, std::vector<std::string>& loop, double& nex
 void Generated(const Role& role, std::vector<std::string>& loop, double& nextTime) {
   Scene scene(role.unum, role.unum == 1 ? -10 : -4, role.unum == 2 ? -3 : 0.5, 0, 5, 1);
   scene.percept.unum = role.unum;
-  FirstCycle(scene.NextMessage());
+  FirstCycle(scene.NextMessage(), gCommand);
   scene.percept.unum = 0;
   std::string msg;
   for (std::size_t i = 0; i < 3 * kTimedMessages; ++i) {
     const std::string text = scene.NextMessage();
-    RunCycle(text, msg);
+    RunCycle(text, msg, gCommand);
     scene.TakeCommands(naowalk.mPhase == NORMAL_STEP ? 0.1 : 0);
     if (i >= 2 * kTimedMessages) loop.push_back(text);
   }
@@ -169,7 +144,7 @@ void BM_Cycle(benchmark::State& state, const Role* role) {
       uncounted += AllocationCount() - before;
       state.ResumeTiming();
     }
-    RunCycle(loop[k++], msg);
+    RunCycle(loop[k++], msg, gCommand);
     legs += ACT.HJControl[JID_LLEG_4].bCtrled ? 1 : 0;
     benchmark::DoNotOptimize(gCommand.data());
   }
