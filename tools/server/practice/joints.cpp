@@ -23,9 +23,14 @@ const std::array<JointSpec, kJointCount>& JointTable() {
 }
 
 int JointByEffector(std::string_view key) {
-  const auto& table = JointTable();
+  // Views of the keys, so a comparison starts with the lengths.
+  static const auto keys = [] {
+    std::array<std::string_view, kJointCount> out;
+    for (int j = 0; j < kJointCount; ++j) out[j] = JointTable()[j].effector;
+    return out;
+  }();
   for (int j = 0; j < kJointCount; ++j)
-    if (key == table[j].effector) return j;
+    if (key == keys[j]) return j;
   return -1;
 }
 

@@ -22,6 +22,7 @@ void AppendTriple(std::string& out, const Vec3& v) {
 
 // " (NAME (pol D H V))" when the point is in view.
 void AppendSeen(std::string& out, const CameraView& view, const char* name, const Vec3& point, SensorNoise& noise) {
+  if (ClearlyOutOfView(view, point)) return;
   const Polar seen = SeePoint(view, point);
   if (!InView(seen)) return;
   const Polar p = noise.Vision(seen);

@@ -143,13 +143,15 @@ void Server::PollOnce(int ms) {
   for (auto& c : conns_) pollFds_.push_back({c->fd, POLLIN | POLLRDHUP, 0});
   const int n = ::poll(pollFds_.data(), pollFds_.size(), ms < 0 ? 0 : ms);
   if (n <= 0) return;
-  // Connections accepted below are not in pollFds_; they are read next time.
   const std::size_t known = conns_.size();
   for (std::size_t i = 0; i < known; ++i) {
     const short events = pollFds_[i + 1].revents;
     if (events && conns_[i]->fd >= 0) ReadFrom(*conns_[i], (events & (POLLRDHUP | POLLHUP | POLLERR)) != 0);
   }
-  if (pollFds_[0].revents & POLLIN) AcceptAll();
+  if (!(pollFds_[0].revents & POLLIN)) return;
+  AcceptAll();
+  // A new player's first message may be there already.
+  for (std::size_t i = known; i < conns_.size(); ++i) ReadFrom(*conns_[i], false);
 }
 
 bool Server::SendTo(Conn& c, const std::string& text) {
@@ -186,8 +188,7 @@ bool Server::SendTo(Conn& c, const std::string& text) {
 }
 
 void Server::SyncCycle() {
-  AcceptAll();
-  PollOnce(0);  // what arrived since the last cycle
+  PollOnce(0);  // new players and what arrived since the last cycle
   DropClosed();
   if (world_.ActiveCount() == 0) {
     // Nobody to play with: the clock waits.
@@ -228,8 +229,7 @@ void Server::SyncCycle() {
 
 void Server::RealtimeCycle() {
   const auto start = Clock::now();
-  AcceptAll();
-  PollOnce(0);  // what arrived since the last cycle
+  PollOnce(0);  // new players and what arrived since the last cycle
   DropClosed();
   for (auto& c : conns_)
     if (world_.Active(c->id)) SendTo(*c, world_.PerceptorFor(c->id));

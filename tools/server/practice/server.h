@@ -51,7 +51,7 @@ class Server {
   void Close(Conn& c, const std::string& why);
   void DropClosed();
   // Waits up to `ms` for input on any socket and handles it: reads the
-  // connections that have some, then accepts new ones.
+  // connections that have some, then accepts new ones and reads theirs.
   void PollOnce(int ms);
   bool SendTo(Conn& c, const std::string& text);
   void SyncCycle();

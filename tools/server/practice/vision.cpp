@@ -54,19 +54,37 @@ CameraView::CameraView(const Camera& camera)
       cosPitch(std::cos(camera.pitch * kDeg)),
       sinPitch(std::sin(camera.pitch * kDeg)) {}
 
-Polar SeePoint(const CameraView& view, const Vec3& point) {
+namespace {
+
+// The point in the camera's frame: x along the optical axis, y to the left,
+// z up in the image.
+Vec3 InCameraFrame(const CameraView& view, const Vec3& point) {
   const double dx = point.x - view.pos.x, dy = point.y - view.pos.y, dz = point.z - view.pos.z;
   const double cy = view.cosYaw, sy = view.sinYaw;
   const double a = cy * dx + sy * dy;   // along the axis in the ground plane
   const double b = -sy * dx + cy * dy;  // to the left
   const double cp = view.cosPitch, sp = view.sinPitch;
-  const double x = a * cp + dz * sp;
-  const double z = -a * sp + dz * cp;
+  return {a * cp + dz * sp, b, -a * sp + dz * cp};
+}
+
+}  // namespace
+
+Polar SeePoint(const CameraView& view, const Vec3& point) {
+  const Vec3 v = InCameraFrame(view, point);
+  const double x = v.x, b = v.y, z = v.z;
   Polar p;
   p.dist = std::sqrt(x * x + b * b + z * z);
   p.hor = std::atan2(b, x) / kDeg;
   p.ver = p.dist > 0 ? std::asin(z / p.dist) / kDeg : 0;
   return p;
+}
+
+bool ClearlyOutOfView(const CameraView& view, const Vec3& point) {
+  const Vec3 v = InCameraFrame(view, point);
+  // Behind: more than 90 degrees to a side. |y| > 2x: atan(2) is 63.4
+  // degrees. z^2 > 4 (x^2 + y^2): the elevation's sine exceeds 2/sqrt(5),
+  // again 63.4 degrees. The margins dwarf any rounding.
+  return v.x < 0 || std::fabs(v.y) > 2 * v.x || v.z * v.z > 4 * (v.x * v.x + v.y * v.y);
 }
 
 Polar SeePoint(const Camera& camera, const Vec3& point) { return SeePoint(CameraView(camera), point); }

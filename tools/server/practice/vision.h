@@ -28,6 +28,10 @@ struct CameraView {
 };
 
 Polar SeePoint(const CameraView& view, const Vec3& point);
+// Whether the point lies so far outside the field of view that SeePoint
+// need not be asked: behind the camera, or more than about 63 degrees to a
+// side or up or down. False near the edges, where only InView decides.
+bool ClearlyOutOfView(const CameraView& view, const Vec3& point);
 Polar SeePoint(const Camera& camera, const Vec3& point);
 bool InView(const Polar& p);
 
