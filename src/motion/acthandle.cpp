@@ -161,7 +161,7 @@ void ActHandle::MakeCommand(std::string& sCmd) {
     iSay += 1;
     if (iSay > 6) iSay = 0;
     if (iSay == 3) {
-      sReplay = wm.MakeErrorSayInfo();
+      wm.WriteErrorSayInfo(sReplay);
       say = &sReplay;
     }
   }

@@ -55,6 +55,8 @@ class MsgParse {
   // end. Sets start to its first index and end just after it; when none is
   // left start = -1 and the result is empty.
   static std::string GetString(const std::string& msg, int& start, int& end);
+  // The same word as a view into msg.
+  static std::string_view WordView(const std::string& msg, int& start, int& end);
   // Three numbers: distance, horizontal and vertical angle. Afterwards start
   // and end bound the third number; start = -1 if any of them was missing
   // (the missing ones and those after them read as 0).
@@ -89,6 +91,8 @@ class MsgParse {
   // The text of the first hear item after the own voice that is not the own
   // team's; "/0" when that text is longer than 20 characters; else empty.
   std::string GetOneOppSay();
+  // The same as a view into the message (or a fixed text), without a copy.
+  std::string_view OneOppSayView() const;
 
  private:
   void InitJoint();

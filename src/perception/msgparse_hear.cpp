@@ -33,14 +33,17 @@ std::string MsgParse::GetHeadStr(std::string s, int n) {
   return s.substr(0, std::min(s.size(), static_cast<std::size_t>(n)));
 }
 
-std::string MsgParse::GetOneOppSay() {
+std::string MsgParse::GetOneOppSay() { return std::string(OneOppSayView()); }
+
+std::string_view MsgParse::OneOppSayView() const {
   const char side = m_bIsLeft ? 'l' : 'r';
-  const std::string coded = WorldModel::CodedHeader(1, m_bIsLeft);
-  auto isOwn = [&](const std::string& m) {
-    if (GetHeadStr(m, 3) == coded) return true;
-    const std::string head = GetHeadStr(m, 6);
+  const char coded[] = {'#', '1', side};
+  auto isOwn = [&](std::string_view m) {
+    if (m.substr(0, 3) == std::string_view(coded, 3)) return true;
+    const std::string_view head = m.substr(0, 6);
     for (char unum = '1'; unum <= '3'; ++unum) {
-      if (head == std::string("aiai") + unum + side) return true;
+      const char plain[] = {'a', 'i', 'a', 'i', unum, side};
+      if (head == std::string_view(plain, 6)) return true;
     }
     return false;
   };
@@ -57,11 +60,11 @@ std::string MsgParse::GetOneOppSay() {
     GetFloat(m_sMsg, start, end);  // direction
     if (start < 0) break;
     start = end + 1;
-    const std::string m = GetString(m_sMsg, start, end);
+    const std::string_view m = WordView(m_sMsg, start, end);
     if (start < 0) break;
     if (m.size() > kMaxSayLen) return "/0";
     if (!isOwn(m)) return m;
     pos = m_sMsg.find("hear", static_cast<std::size_t>(end));
   }
-  return std::string();
+  return std::string_view();
 }

@@ -15,6 +15,10 @@ double MsgParse::GetFloat(const std::string& msg, int& start, int& end) {
 }
 
 std::string MsgParse::GetString(const std::string& msg, int& start, int& end) {
+  return std::string(WordView(msg, start, end));
+}
+
+std::string_view MsgParse::WordView(const std::string& msg, int& start, int& end) {
   const int len = static_cast<int>(msg.size());
   int first = start;
   if (first >= 0) {
@@ -22,13 +26,13 @@ std::string MsgParse::GetString(const std::string& msg, int& start, int& end) {
   }
   if (first < 0 || first >= len) {
     start = -1;
-    return std::string();
+    return std::string_view();
   }
   int last = first;
   while (last < len && msg[last] != ')' && msg[last] != ' ') ++last;
   start = first;
   end = last;
-  return msg.substr(first, last - first);
+  return std::string_view(msg.data() + first, static_cast<std::size_t>(last - first));
 }
 
 Polar MsgParse::GetPolar(const std::string& msg, int& start, int& end) {

@@ -55,7 +55,13 @@ const std::string& WorldModel::SayText() {
 }
 
 std::string WorldModel::MakeErrorSayInfo() {
-  std::string s = GetOneOppSay();
+  std::string s;
+  WriteErrorSayInfo(s);
+  return s;
+}
+
+void WorldModel::WriteErrorSayInfo(std::string& s) {
+  s = LastOppSay();
   std::srand(static_cast<unsigned>(std::time(nullptr)));
   // One character out of each group 3-5, 6-8, ..., 18-20; the header and
   // the last character stay as the opponents sent them.
@@ -69,13 +75,14 @@ std::string WorldModel::MakeErrorSayInfo() {
       s[j] = c;
     }
   }
-  return s;
 }
 
-std::string WorldModel::GetOneOppSay() {
+std::string WorldModel::GetOneOppSay() { return LastOppSay(); }
+
+const std::string& WorldModel::LastOppSay() {
   static std::string sos = "12345678901234567890";
-  const std::string heard = SenseParse.GetOneOppSay();
-  if (!heard.empty()) sos = heard;
+  const std::string_view heard = SenseParse.OneOppSayView();
+  if (!heard.empty()) sos.assign(heard);
   return sos;
 }
 

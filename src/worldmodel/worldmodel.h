@@ -236,8 +236,12 @@ class WorldModel {
   // The last opponent message heard, with one character in each group of
   // three after its header replaced at random.
   std::string MakeErrorSayInfo();
+  // The same written into s.
+  void WriteErrorSayInfo(std::string& s);
   // The last opponent message heard ("12345678901234567890" before any).
   std::string GetOneOppSay();
+  // The same text, kept here until the next call.
+  const std::string& LastOppSay();
   std::string HearFormServer();
   // The decoded goalie broadcast of the current message, or empty.
   std::string HearInfo();

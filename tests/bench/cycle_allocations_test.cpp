@@ -26,6 +26,7 @@ struct Role {
   const char* name;
   int unum;
   bool walks;
+  bool hearsOpponent;  // an opponent speaks every cycle (uniform 3 replays it)
 };
 
 class CycleAllocations : public ::testing::TestWithParam<Role> {};
@@ -42,12 +43,14 @@ TEST_P(CycleAllocations, OnlyTheReceiveCopyOnceSettled) {
 
   bench::Scene scene(role.unum, role.unum == 1 ? -10 : -4, role.unum == 2 ? -3 : 0.5, 0, 5, 1);
   scene.percept.unum = role.unum;
+  if (role.hearsOpponent) scene.percept.hearItems = {"(hear 3.00 -35.20 Opp3x-0123456789abcd)"};
   std::string msg, command;
   bench::FirstCycle(scene.NextMessage(), command);
   scene.percept.unum = 0;
 
   std::uint64_t allocations = 0;
   int legCycles = 0;
+  int sayCycles = 0;
   for (int i = 0; i < kSettle + kCounted; ++i) {
     const std::string text = scene.NextMessage();
     const std::uint64_t before = bench::AllocationCount();
@@ -55,6 +58,7 @@ TEST_P(CycleAllocations, OnlyTheReceiveCopyOnceSettled) {
     if (i >= kSettle) {
       allocations += bench::AllocationCount() - before;
       legCycles += ACT.HJControl[JID_LLEG_4].bCtrled ? 1 : 0;
+      sayCycles += command.find("(say ") != std::string::npos ? 1 : 0;
     }
     scene.TakeCommands(naowalk.mPhase == NORMAL_STEP ? 0.1 : 0);
   }
@@ -65,12 +69,16 @@ TEST_P(CycleAllocations, OnlyTheReceiveCopyOnceSettled) {
   if (role.walks) {
     EXPECT_GT(legCycles, kCounted / 4) << role.name;
   }
+  // Uniform 3 replays what it hears one cycle in seven.
+  if (role.hearsOpponent) {
+    EXPECT_GE(sayCycles, kCounted / 7) << role.name;
+  }
   EXPECT_FALSE(command.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Roles, CycleAllocations,
-                         ::testing::Values(Role{"walker", 7, true}, Role{"defender", 2, true},
-                                           Role{"goalie", 1, false}),
+                         ::testing::Values(Role{"walker", 7, true, false}, Role{"defender", 2, true, false},
+                                           Role{"goalie", 1, false, false}, Role{"replaying", 3, true, true}),
                          [](const ::testing::TestParamInfo<Role>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -106,6 +106,7 @@ std::string Compose(const Percept& p) {
     if (id == 19) AppendFoot(s, "rf", p.frpRight);
     if (id == 18) AppendFoot(s, "lf", p.frpLeft);
   }
+  for (const std::string& h : p.hearItems) s += h;
   return s;
 }
 

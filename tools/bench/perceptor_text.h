@@ -48,6 +48,7 @@ struct Percept {
   Polar ball;
   std::vector<PlayerSeen> players;
   std::vector<Polar> lineEnds;  // pairs: start, end of each seen line
+  std::vector<std::string> hearItems;  // whole "(hear ...)" items, last in the message
 };
 
 std::string Compose(const Percept& p);
