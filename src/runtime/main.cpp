@@ -3,6 +3,7 @@
 // until interrupted.
 
 #include <csignal>
+#include <cstdio>
 #include <iostream>
 #include <new>
 #include <string>
@@ -16,6 +17,10 @@
 #include "worldmodel/worldmodel.h"
 
 int main(int argc, char* argv[]) {
+  // Fully buffered whatever the console is; each cycle flushes its lines in
+  // one write when it sends its command.
+  static char sConsole[1 << 16];
+  std::setvbuf(stdout, sConsole, _IOFBF, sizeof sConsole);
   ReadOptions(argc, argv);
   std::signal(SIGINT, handler);
 
@@ -57,6 +62,7 @@ int main(int argc, char* argv[]) {
       return 1;
     } else {
       std::cout << "没有获取信息" << '\n';
+      std::cout.flush();
     }
   }
   return 0;

@@ -1,5 +1,7 @@
 #include "runtime/robot.h"
 
+#include <cstdlib>
+#include <cstring>
 #include <iostream>
 
 #include "decision/decision.h"
@@ -12,7 +14,13 @@ std::string Robot::InitMessage(int iUnum, const std::string& sTeamName) {
   return "(init (unum " + std::to_string(iUnum) + ")(teamname " + sTeamName + "))";
 }
 
+bool Robot::SyncFromEnvironment() {
+  const char* s = std::getenv("AGENT_SYNC");
+  return s != nullptr && std::strcmp(s, "1") == 0;
+}
+
 bool Robot::Create() {
+  mSync = SyncFromEnvironment();
   std::cout << "connecting to TCP " << connection.GetHostIP() << ":" << connection.GetHostPort()
             << '\n';
   if (!connection.Connect()) {
@@ -31,6 +39,10 @@ bool Robot::SendCommand() {
   // once it has grown to the longest command.
   static std::string sCmd;
   ACT.MakeCommand(sCmd);
+  if (mSync) sCmd += "(syn)";
+  // The cycle's console lines leave in one write, so a log file follows the
+  // match as it runs and keeps the last cycle when the process is killed.
+  std::cout.flush();
   return connection.SendMsg(sCmd);
 }
 

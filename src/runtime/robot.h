@@ -16,8 +16,17 @@ class Robot {
   // Builds this cycle's command from the joint control table and sends it.
   bool SendCommand();
 
+  // Synchronised servers step only once every agent has ended its command
+  // with "(syn)". Read from AGENT_SYNC=1 when the robot connects.
+  void SetSync(bool bSync) { mSync = bSync; }
+  bool IsSync() const { return mSync; }
+  static bool SyncFromEnvironment();
+
   static std::string SceneMessage() { return "(scene rsg/agent/nao/nao.rsg)"; }
   static std::string InitMessage(int iUnum, const std::string& sTeamName);
+
+ private:
+  bool mSync = false;
 };
 
 extern Robot robot;
