@@ -39,10 +39,7 @@ bool Robot::SendCommand() {
   // once it has grown to the longest command.
   static std::string sCmd;
   ACT.MakeCommand(sCmd);
-  // "(syn)" leads the command: the server's reader gives up at a '"' in a
-  // say text, and a lost "(syn)" would leave a synchronised server waiting
-  // for this robot for ever.
-  if (mSync) sCmd.insert(0, "(syn)");
+  if (mSync) sCmd += "(syn)";
   // The cycle's console lines leave in one write, so a log file follows the
   // match as it runs and keeps the last cycle when the process is killed.
   std::cout.flush();

@@ -16,9 +16,8 @@ class Robot {
   // Builds this cycle's command from the joint control table and sends it.
   bool SendCommand();
 
-  // Synchronised servers step only once every agent has sent "(syn)" for
-  // the cycle; it leads each command. Read from AGENT_SYNC=1 when the robot
-  // connects.
+  // Synchronised servers step only once every agent has ended its command
+  // with "(syn)". Read from AGENT_SYNC=1 when the robot connects.
   void SetSync(bool bSync) { mSync = bSync; }
   bool IsSync() const { return mSync; }
   static bool SyncFromEnvironment();

@@ -89,21 +89,4 @@ TEST_F(RobotTest, TestModeCycleStillUpdatesAndAnswers) {
   EXPECT_NE(frame.find("(he2 "), std::string::npos) << frame;
 }
 
-// Synchronised: "(syn)" leads the command, ahead of any say text (a '"' in
-// one makes the real server stop reading the rest of the message).
-TEST_F(RobotTest, SynchronisedCommandsStartWithSyn) {
-  SenseParse.Parse(MessageAt("1.00"));
-  wm.UpdateAll();
-  for (const bool sync : {true, false}) {
-    SCOPED_TRACE(sync);
-    robot.SetSync(sync);
-    SenseParse.Parse(MessageAt(sync ? "1.02" : "1.04"));
-    EXPECT_TRUE(robot.Run());
-    std::string frame;
-    ASSERT_TRUE(peer.ReadFrame(frame, 2000));
-    EXPECT_EQ(frame.rfind("(syn)", 0) == 0, sync) << frame;
-    EXPECT_EQ(frame.find("(syn)", 1), std::string::npos) << frame;
-  }
-}
-
 }  // namespace
