@@ -10,7 +10,7 @@
     if (testsupport::RealServerScript().empty()) {                                                         \
       const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();           \
       if (testsupport::RunningInCI())                                                                      \
-        FAIL() << name << ": no real server (REALSERVER unset and no ../shared/realserver/server.sh)";   \
+        FAIL() << name << ": CI=true and no real server (REALSERVER or ../shared/realserver/server.sh)"; \
       GTEST_SKIP() << name << " NOT RUN: no real server (set REALSERVER or provide ../shared/realserver)"; \
     }                                                                                                      \
   } while (0)
