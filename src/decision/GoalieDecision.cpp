@@ -29,6 +29,8 @@ bool Decision::Goalie_Do() {
   static bool bBeamOver = false;
 
   UpdatePlayMode_Goalie();
+  // GameOver ends the process whatever the goalie is doing (diving, getting up).
+  if (wm.IsGameOver()) GameOver();
 
   if (wm.IsBeforeKickOff()) {
     if (StandForStoppedPlay(GoalClear)) return true;
@@ -39,7 +41,7 @@ bool Decision::Goalie_Do() {
 
   const bool bGoal = wm.IsGoalUs() || wm.IsGoalOpp();
   if (!bGoal) {
-    if ((wm.IsFallOver() || Motion_State == CLIMB_PERIOD || wm.MustFallDown) &&
+    if ((Motion_State == CLIMB_PERIOD || wm.MustFallDown || HasFallen()) &&
         wm.m_bNeedCheckFall) {
       Goalie_Climb();
       return true;

@@ -145,6 +145,9 @@ class Decision {
   // ---- the shared frame (decision_frame.cpp) ----
   // skill.ClearAll() then ACT.ClearAll().
   void ClearAll();
+  // The fall cues ask for a get-up: true while they are raised and the robot
+  // does not stand upright; cues found on an upright robot are lowered.
+  bool HasFallen();
   // Get-up step of a field player: Climb until standing. bDefendMan chooses
   // the bActionFinish left behind (true for the defend man, false for the free man).
   void FieldPlayer_Climb(bool bDefendMan);
