@@ -26,9 +26,11 @@ const std::initializer_list<Target> kLeanBack = {
 const std::initializer_list<Target> kLeanFront = {
     {JID_LLEG_5, 45}, {JID_RLEG_5, 45}, {JID_LLEG_3, 60}, {JID_RLEG_3, 60}};
 const std::initializer_list<Target> kLeanLeft = {
-    {JID_LLEG_2, 40}, {JID_RLEG_2, 40}, {JID_LLEG_6, -20}, {JID_RLEG_6, -20}};
+    {JID_LLEG_2, 30}, {JID_RLEG_2, 30}, {JID_LLEG_6, -30}, {JID_RLEG_6, -30},
+    {JID_RLEG_3, 50}, {JID_RLEG_4, -90}, {JID_LARM_2, 0}, {JID_RARM_2, 0}};
 const std::initializer_list<Target> kLeanRight = {
-    {JID_LLEG_2, -40}, {JID_RLEG_2, -40}, {JID_LLEG_6, 20}, {JID_RLEG_6, 20}};
+    {JID_LLEG_2, -30}, {JID_RLEG_2, -30}, {JID_LLEG_6, 30}, {JID_RLEG_6, 30},
+    {JID_LLEG_3, 50}, {JID_LLEG_4, -90}, {JID_LARM_2, 0}, {JID_RARM_2, 0}};
 
 void Trace(const char* phase) {
   std::fprintf(stderr,
