@@ -190,7 +190,7 @@ bool Decision::ContinueMotion_Goalie() {
       return ContinueStop(*this);
     case CATCH_PERIOD:
       std::cout << "扑救" << '\n';
-      if (toACT.CatchBall(CatchType, 10)) {
+      if (toACT.CatchBall(CatchType, kGoalieDiveDelay)) {
         std::cout << "bActionFinish" << '\n';
         wm.m_bNeedCheckFall = true;
         Motion_State = CLIMB_PERIOD;

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <initializer_list>
 
+#include "decision/decision.h"
 #include "motion/acthandle.h"
 #include "runtime/timer.h"
 #include "skills/skill.h"
@@ -102,5 +103,34 @@ const TrialRegistration kLeft{
     {"getup_left", "fall to the left, then get up", [](int) { return gLeft.Step(); }}};
 const TrialRegistration kRight{
     {"getup_right", "fall to the right, then get up", [](int) { return gRight.Step(); }}};
+
+// The goalie's dive to the left with the delay the goalie uses, then the
+// goalie's own fall check and get-up step, as Goalie_Do runs them.
+struct DiveRun {
+  int iDelay;
+  int iPhase = 0;  // 0 diving, 1 fall check and get-up
+
+  bool Step() {
+    if (iPhase == 0) {
+      Trace("dive");
+      if (ACT.CatchBall(CATCH_LEFT, iDelay)) {
+        decision.Motion_State = CLIMB_PERIOD;
+        iPhase = 1;
+      }
+      return false;
+    }
+    const bool bClimb = (decision.Motion_State == CLIMB_PERIOD || wm.MustFallDown ||
+                         decision.HasFallen()) &&
+                        wm.m_bNeedCheckFall;
+    Trace(bClimb ? "climb" : "done");
+    if (bClimb) decision.Goalie_Climb();
+    return false;
+  }
+};
+
+DiveRun gDive{kGoalieDiveDelay};
+
+const TrialRegistration kDive{{"goalie_dive", "the goalie's dive to the left, then its get-up",
+                               [](int) { return gDive.Step(); }}};
 
 }  // namespace
