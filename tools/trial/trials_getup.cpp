@@ -84,7 +84,13 @@ struct GetUpRun {
         }
         return false;
       default:
+        // Standing: the fall check goes on, as in the player's frame.
         Trace("done");
+        if (decision.HasFallen()) {
+          skill.ClearAll();
+          ACT.ClearAll();
+          iPhase = 2;
+        }
         return false;  // keep tracing until the time is up
     }
   }
