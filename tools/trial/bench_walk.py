@@ -107,7 +107,7 @@ def stop(proc, sig=signal.SIGINT, grace=2.0):
         proc.wait()
 
 
-def wait_monitor(port, timeout=20):
+def wait_monitor(port, timeout=60):
     t0 = time.time()
     trainer = os.path.join(os.path.dirname(SERVER), "trainer.py")
     while time.time() - t0 < timeout:
@@ -118,10 +118,32 @@ def wait_monitor(port, timeout=20):
     return False
 
 
-def run_once(args, name, workdir):
+# Physics in synchronised mode repeat themselves exactly for the same
+# commands, so runs differ in the facing angle at the beam (degrees added)
+# and in the settling time.
+ANGLE_OFFSETS = [0, 8, -8, 16, -16, 4, -4, 12, -12, 20]
+
+
+def port_free(port, timeout=15):
+    """Waits until nothing listens on the port any more (the last server is gone)."""
+    import socket
+    t0 = time.time()
+    while time.time() - t0 < timeout:
+        with socket.socket() as s:
+            if s.connect_ex(("127.0.0.1", port)) != 0:
+                return True
+        time.sleep(0.3)
+    return False
+
+
+def run_once(args, name, workdir, index):
     seconds, bx, by, ang = TRIALS[name]
+    ang += ANGLE_OFFSETS[index % len(ANGLE_OFFSETS)]
+    settle = 1.5 + 0.1 * (index % 10)
     ap, mp = args.port, args.port + 1
     out = os.path.join(workdir, "monitor.jsonl")
+    if not (port_free(ap) and port_free(mp)):
+        return None, "ports still taken"
     log = open(os.path.join(workdir, "server.log"), "w")
     server = subprocess.Popen([SERVER, "--agent-port=%d" % ap, "--monitor-port=%d" % mp, "--sync"],
                               stdout=log, stderr=subprocess.STDOUT)
@@ -138,7 +160,7 @@ def run_once(args, name, workdir):
         env = dict(os.environ, AGENT_SYNC="1")
         trial = subprocess.run(
             [os.path.join(args.build, "tools", "trial", "motion_trial"), "--trial=" + name,
-             "--port=%d" % ap, "--seconds=%g" % seconds, "--settle=2",
+             "--port=%d" % ap, "--seconds=%g" % seconds, "--settle=%g" % settle,
              "--beam=%g,%g,%g" % (bx, by, ang)],
             env=env, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True,
             timeout=600)
@@ -200,7 +222,7 @@ def main():
         for i in range(args.trials):
             workdir = os.path.join(keep, "%s.%02d" % (name, i + 1))
             os.makedirs(workdir, exist_ok=True)
-            r, err = run_once(args, name, workdir)
+            r, err = run_once(args, name, workdir, i)
             if r is None:
                 print("  %s run %d: %s" % (name, i + 1, err), flush=True)
                 r = {"ok": False, "fell": False, "dist": 0, "turned": None, "done_s": None}
