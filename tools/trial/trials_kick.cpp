@@ -29,6 +29,15 @@ void Trace(const char* what) {
   for (int j = JID_LLEG_1; j <= JID_RLEG_6; ++j)
     std::fprintf(stderr, " %.1f/%.2f", wm.m_HJ[j].fAngle,
                  ACT.HJControl[j].bCtrled ? ACT.HJControl[j].fAngle : 0.0);
+  const PolPosInfo& ball = SenseParse.m_PolBallPos;
+  std::fprintf(stderr, " head %.1f %.1f ball %d %.2f %.1f %.1f", wm.m_HJ[JID_HEAD_1].fAngle,
+               wm.m_HJ[JID_HEAD_2].fAngle, ball.bCanSee ? 1 : 0, ball.PolPos.Px, ball.PolPos.Py,
+               ball.PolPos.Pz);
+  if (wm.m_iUnum >= 1 && wm.m_iUnum <= 11) {
+    const PlayerPolPosInfo& me = SenseParse.m_TeamMate[wm.m_iUnum - 1];
+    std::fprintf(stderr, " rfoot %.1f %.1f lfoot %.1f %.1f seen %d", me.rfootPos.Py, me.rfootPos.Pz,
+                 me.lfootPos.Py, me.lfootPos.Pz, me.bCanSee ? 1 : 0);
+  }
   std::fprintf(stderr, "\n");
 }
 
@@ -43,11 +52,54 @@ bool KickThenPrepare(Motion motion) {
   return iStage == 3;
 }
 
+// The approach and the kick: walk up to a point 0.3 m behind the ball on
+// the line from the goal through it (close enough for the approach to take
+// over whatever the localisation error), then the approach state machine;
+// when it gives up, or the player has drifted away from the ball, it walks
+// up again.
+Vector BehindBall(const Vector& vTarget, double dDist) {
+  Vector v = wm.m_vBallPos - vTarget;
+  v.Vz = 0;
+  v.SetMod(dDist);
+  Vector p = wm.m_vBallPos + v;
+  p.Vz = 0;
+  return p;
+}
+
+bool ApproachAndKick() {
+  static int iStage = 0;  // 0 waiting, 1 walking, 2 approach, 3 done
+  static bool bFinished = true;
+  const Vector vTarget = wm.vGoalPos;
+  if (iStage == 0 && BallReady(2.0)) iStage = 1;
+  if (iStage == 1 && skill.WalkTo(BehindBall(vTarget, 0.3), false)) {
+    skill.ClearAll();
+    ACT.ClearAll();
+    bFinished = true;
+    iStage = 2;
+  } else if (iStage == 2) {
+    if (wm.GetDistInXY(wm.m_vSelfPos, wm.m_vBallPos) < 0.4999 || !bFinished) {
+      bFinished = skill.MicroAdjustForShoot(vTarget, false, false);
+      // Ended without the ball gone: it gave up, so walk up again.
+      if (bFinished) iStage = BallReady(0.8) ? 1 : 3;
+    } else {
+      skill.ClearAll();
+      ACT.ClearAll();
+      iStage = 1;
+    }
+  }
+  Trace(iStage == 1 ? "walk" : iStage == 2 ? "appr" : iStage == 3 ? "done" : "wait");
+  return iStage == 3;
+}
+
 const TrialRegistration kRight{{"kick_right", "KickRight at a ball put in front of the robot",
                                 [](int) { return KickThenPrepare([] { return ACT.KickRight(); }); }}};
 const TrialRegistration kLeft{{"kick_left", "KickLeft at a ball put in front of the robot",
                                [](int) { return KickThenPrepare([] { return ACT.KickLeft(); }); }}};
 const TrialRegistration kBall{{"kickball", "the kick skill (foot chosen from the sightings)",
                                [](int) { return KickThenPrepare([] { return skill.KickBall(false); }); }}};
+
+const TrialRegistration kApproach{{"approach_kick",
+                                   "walk behind the ball, approach it and kick it at the goal",
+                                   [](int) { return ApproachAndKick(); }}};
 
 }  // namespace
