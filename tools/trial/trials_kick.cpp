@@ -10,6 +10,7 @@
 #include "perception/msgparse.h"
 #include "runtime/timer.h"
 #include "skills/skill.h"
+#include "skills/skill_parts.h"
 #include "trial.h"
 #include "walk/naowalk.h"
 #include "worldmodel/worldmodel.h"
@@ -24,7 +25,7 @@ bool BallReady(double dMaxDist) {
 void Trace(const char* what) {
   static const bool bOn = std::getenv("KICK_TRACE") != nullptr;
   if (!bOn) return;
-  std::fprintf(stderr, "%s t=%.2f step=%ld", what, wm.GetServerTime(),
+  std::fprintf(stderr, "%s t=%.2f game=%.2f step=%ld", what, wm.GetServerTime(), wm.GetGameTime(),
                timer.IsTimerRun() ? timer.GetTime() : -1L);
   for (int j = JID_LLEG_1; j <= JID_RLEG_6; ++j)
     std::fprintf(stderr, " %.1f/%.2f", wm.m_HJ[j].fAngle,
@@ -91,6 +92,25 @@ bool ApproachAndKick() {
   return iStage == 3;
 }
 
+// Takes the walking posture and marks time once in front of the ball (as
+// the approach does before its kickability test), then reports what it
+// sees: the feet's lateral and forward offsets from the ball (stdout, one
+// line per cycle for a second).
+bool FeetView() {
+  static int iStage = 0;  // 0 waiting, 1 posture, 2 marking time, then counting cycles
+  if (iStage == 0 && BallReady(0.6)) iStage = 1;
+  if (iStage == 1 && naowalk.ExecutePrepare()) iStage = 2;
+  if (iStage == 2 && ACT.StaticWalk()) iStage = 3;
+  if (iStage >= 3) {
+    const skillparts::FeetView f = skillparts::SeeFeet();
+    std::printf("feet R lateral %.1f forward %.1f L lateral %.1f forward %.1f ball %.3f seen %d\n",
+                f.RLateral, f.RForward, f.LLateral, f.LForward, SenseParse.m_PolBallPos.PolPos.Px,
+                SenseParse.m_PolBallPos.bCanSee ? 1 : 0);
+    ++iStage;
+  }
+  return iStage > 53;
+}
+
 const TrialRegistration kRight{{"kick_right", "KickRight at a ball put in front of the robot",
                                 [](int) { return KickThenPrepare([] { return ACT.KickRight(); }); }}};
 const TrialRegistration kLeft{{"kick_left", "KickLeft at a ball put in front of the robot",
@@ -98,6 +118,8 @@ const TrialRegistration kLeft{{"kick_left", "KickLeft at a ball put in front of 
 const TrialRegistration kBall{{"kickball", "the kick skill (foot chosen from the sightings)",
                                [](int) { return KickThenPrepare([] { return skill.KickBall(false); }); }}};
 
+const TrialRegistration kFeet{{"feet_view", "mark time in front of the ball, print the feet's offsets",
+                               [](int) { return FeetView(); }}};
 const TrialRegistration kApproach{{"approach_kick",
                                    "walk behind the ball, approach it and kick it at the goal",
                                    [](int) { return ApproachAndKick(); }}};
