@@ -13,8 +13,8 @@ approach: the robot stands about 1 m behind the ball (offsets vary per
           Aim: from the ball to (10.5, 0).
 
 A trial succeeds when the ball's largest single movement is at least 3 m and
-within 30 degrees of the aim, and the robot never fell (torso up-axis z below
-0.5). One JSON line per trial, then a summary line.
+within 30 degrees of the aim, the robot never fell (torso up-axis z below
+0.5) and, in the approach, the kick was played (its console line). One JSON line per trial, then a summary line.
 """
 import argparse
 import json
@@ -134,6 +134,8 @@ def run_trial(args, kind, spec, workdir, index):
         monitor = subprocess.Popen(args.monitor_cmd.format(port=mport, out=mfile), shell=True,
                                    start_new_session=True)
         env = dict(os.environ, AGENT_SYNC="1")
+        if args.trace:
+            env["KICK_TRACE"] = "1"
         agent = subprocess.Popen([os.path.join(args.build, "tools", "trial", "motion_trial"),
                                   "--trial=" + trial, "--port=%d" % port, "--unum=7",
                                   "--beam=%g,%g,%g" % (bx_, by_, ang), "--seconds=600", "--settle=1"],
@@ -172,7 +174,7 @@ def run_trial(args, kind, spec, workdir, index):
         trainer.sendall(frame("(playMode PlayOn)"))
         time.sleep(0.05)
         trainer.sendall(frame("(ball (pos %.4f %.4f 0.042)(vel 0 0 0))" % (bx, by)))
-        t0, fell, upmin, track, last_move = None, False, 1.0, [], None
+        t0, fell, fell_at, upmin, track, last_move = None, False, None, 1.0, [], None
         for rec in lines:
             if rec.get("pm") != "PlayOn":
                 continue
@@ -181,7 +183,8 @@ def run_trial(args, kind, spec, workdir, index):
             me = robot(rec)
             if me:
                 upmin = min(upmin, me["up"][2])
-                fell = fell or me["up"][2] < 0.5
+                if me["up"][2] < 0.5 and not fell:
+                    fell, fell_at = True, t
             ball = rec.get("ball")
             if ball and (track or math.hypot(ball[0] - bx, ball[1] - by) < 0.02):
                 if track and math.hypot(ball[0] - track[-1][1][0], ball[1] - track[-1][1][1]) > 1e-3:
@@ -195,6 +198,8 @@ def run_trial(args, kind, spec, workdir, index):
                 break
         result = {"trial": index, "motion": trial, "ball": [round(bx, 3), round(by, 3)],
                   "aim": round(aim, 1), "fell": fell, "up_min": round(upmin, 3)}
+        if fell:
+            result["fell_at"] = round(fell_at, 2)
         move = largest_move(track)
         if move:
             dx, dy = move[1][0] - move[0][0], move[1][1] - move[0][1]
@@ -205,8 +210,11 @@ def run_trial(args, kind, spec, workdir, index):
             result.update(dist=0.0, angle=None)
         if t0 is not None and track:
             result["seconds"] = round(track[-1][0] - t0, 1)
+        # the approach must have played the kick; a ball walked into does not count
+        with open(out + ".agent.log", errors="replace") as f:
+            result["kicked"] = kind == "placed" or "---------------------KICK" in f.read()
         result["ok"] = (result["dist"] >= 3.0 and result["angle"] is not None
-                        and abs(result["angle"]) <= 30 and not fell)
+                        and abs(result["angle"]) <= 30 and not fell and result["kicked"])
         return result
     finally:
         stop(agent, signal.SIGTERM)
@@ -223,6 +231,7 @@ def main():
     ap.add_argument("--port", type=int, default=4540, help="agent port; the monitor uses the next one")
     ap.add_argument("--trials", type=int, default=10)
     ap.add_argument("--wait", type=float, default=60.0, help="game seconds allowed per trial")
+    ap.add_argument("--trace", action="store_true", help="the trial logs every cycle (KICK_TRACE)")
     ap.add_argument("--keep", default="", help="folder for the logs (default: a temporary one)")
     ap.add_argument("--monitor-cmd", default="",
                     help="monitor client writing JSON lines; {port} and {out} are filled in")

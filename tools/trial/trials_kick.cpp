@@ -1,10 +1,11 @@
 // Kick trials. Each waits until the game is running (PlayOn) and the ball,
 // put down by whoever runs the trial, is seen close in front of the robot;
 // then it plays the kick under test and the return to the walking posture,
-// and stands. KICK_TRACE=1 writes one line per cycle to stderr: server time,
+// and stands. KICK_TRACE=1 writes one line per cycle to the console: server time,
 // timer step, the kicking leg's angles and commanded velocities.
 #include <cstdio>
 #include <cstdlib>
+#include <iostream>
 
 #include "motion/acthandle.h"
 #include "perception/msgparse.h"
@@ -25,21 +26,23 @@ bool BallReady(double dMaxDist) {
 void Trace(const char* what) {
   static const bool bOn = std::getenv("KICK_TRACE") != nullptr;
   if (!bOn) return;
-  std::fprintf(stderr, "%s t=%.2f game=%.2f step=%ld", what, wm.GetServerTime(), wm.GetGameTime(),
-               timer.IsTimerRun() ? timer.GetTime() : -1L);
+  char line[640];
+  int n = std::snprintf(line, sizeof line, "%s t=%.2f game=%.2f step=%ld", what, wm.GetServerTime(),
+                        wm.GetGameTime(), timer.IsTimerRun() ? timer.GetTime() : -1L);
   for (int j = JID_LLEG_1; j <= JID_RLEG_6; ++j)
-    std::fprintf(stderr, " %.1f/%.2f", wm.m_HJ[j].fAngle,
-                 ACT.HJControl[j].bCtrled ? ACT.HJControl[j].fAngle : 0.0);
+    n += std::snprintf(line + n, sizeof line - n, " %.1f/%.2f", wm.m_HJ[j].fAngle,
+                       ACT.HJControl[j].bCtrled ? ACT.HJControl[j].fAngle : 0.0);
   const PolPosInfo& ball = SenseParse.m_PolBallPos;
-  std::fprintf(stderr, " head %.1f %.1f ball %d %.2f %.1f %.1f", wm.m_HJ[JID_HEAD_1].fAngle,
-               wm.m_HJ[JID_HEAD_2].fAngle, ball.bCanSee ? 1 : 0, ball.PolPos.Px, ball.PolPos.Py,
-               ball.PolPos.Pz);
+  n += std::snprintf(line + n, sizeof line - n, " head %.1f %.1f ball %d %.2f %.1f %.1f",
+                     wm.m_HJ[JID_HEAD_1].fAngle, wm.m_HJ[JID_HEAD_2].fAngle, ball.bCanSee ? 1 : 0,
+                     ball.PolPos.Px, ball.PolPos.Py, ball.PolPos.Pz);
   if (wm.m_iUnum >= 1 && wm.m_iUnum <= 11) {
     const PlayerPolPosInfo& me = SenseParse.m_TeamMate[wm.m_iUnum - 1];
-    std::fprintf(stderr, " rfoot %.1f %.1f lfoot %.1f %.1f seen %d", me.rfootPos.Py, me.rfootPos.Pz,
-                 me.lfootPos.Py, me.lfootPos.Pz, me.bCanSee ? 1 : 0);
+    std::snprintf(line + n, sizeof line - n, " rfoot %.1f %.1f lfoot %.1f %.1f", me.rfootPos.Py,
+                  me.rfootPos.Pz, me.lfootPos.Py, me.lfootPos.Pz);
   }
-  std::fprintf(stderr, "\n");
+  // Through the console, so that it interleaves with the skills' own lines.
+  std::cout << line << '\n';
 }
 
 // Waits for the ball, runs the motion to its end, then the walking posture.
@@ -111,6 +114,18 @@ bool FeetView() {
   return iStage > 53;
 }
 
+// Takes the walking posture, then plays one stepping motion of the
+// approach twice (the distance covered is read from the server's truth).
+template <typename Motion>
+bool TwoCycles(Motion motion) {
+  static int iStage = 0;  // 0 waiting, 1 posture, 2-3 the motion, 4 done
+  if (iStage == 0 && BallReady(2.0)) iStage = 1;
+  if (iStage == 1 && naowalk.ExecutePrepare()) iStage = 2;
+  if ((iStage == 2 || iStage == 3) && motion()) ++iStage;
+  Trace("cycles");
+  return iStage == 4;
+}
+
 const TrialRegistration kRight{{"kick_right", "KickRight at a ball put in front of the robot",
                                 [](int) { return KickThenPrepare([] { return ACT.KickRight(); }); }}};
 const TrialRegistration kLeft{{"kick_left", "KickLeft at a ball put in front of the robot",
@@ -120,6 +135,12 @@ const TrialRegistration kBall{{"kickball", "the kick skill (foot chosen from the
 
 const TrialRegistration kFeet{{"feet_view", "mark time in front of the ball, print the feet's offsets",
                                [](int) { return FeetView(); }}};
+const TrialRegistration kStep8{{"step8", "two forward steps of the kick approach (Step 8)",
+                                [](int) { return TwoCycles([] { return ACT.Step(8); }); }}};
+const TrialRegistration kStep2{{"step2", "two backward steps of the kick approach (Step 2)",
+                                [](int) { return TwoCycles([] { return ACT.Step(2); }); }}};
+const TrialRegistration kWalk0{{"walk0", "two cycles of the keyframe walk the approach uses",
+                                [](int) { return TwoCycles([] { return ACT.Walk(0, false); }); }}};
 const TrialRegistration kApproach{{"approach_kick",
                                    "walk behind the ball, approach it and kick it at the goal",
                                    [](int) { return ApproachAndKick(); }}};
