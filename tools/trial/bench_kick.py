@@ -6,7 +6,8 @@ fresh synchronised server, judged from the server's monitor stream.
                 [--keep=DIR] [--monitor-cmd='CMD {port} {out}']
 
 placed:   the robot stands (beamed), the trainer puts the ball in front of
-          one foot (five right, five left, at slightly different places);
+          one foot (five right, five left, at slightly different places
+          where the approach leaves it);
           the robot plays KickRight/KickLeft. Aim: straight ahead.
 approach: the robot stands about 1 m behind the ball (offsets vary per
           trial), walks up, runs the approach and kicks at the goal centre.
@@ -33,12 +34,14 @@ ROOT = os.path.dirname(os.path.dirname(HERE))
 SERVER = os.environ.get("REALSERVER",
                         os.path.join(ROOT, "..", "shared", "realserver", "server.sh"))
 
-# placed: (trial, ball ahead of the torso, ball to the left of the torso), metres
-PLACED = [("kick_right", 0.18, -0.055), ("kick_left", 0.18, 0.055),
-          ("kick_right", 0.16, -0.035), ("kick_left", 0.16, 0.035),
-          ("kick_right", 0.20, -0.075), ("kick_left", 0.20, 0.075),
-          ("kick_right", 0.17, -0.045), ("kick_left", 0.19, 0.065),
-          ("kick_right", 0.19, -0.065), ("kick_left", 0.17, 0.045)]
+# placed: (trial, ball ahead of the torso, ball to the left of the torso),
+# metres: within the distances where the approach stops (0.20-0.225 m) and
+# around the centre of the kicking foot (0.055 m to its side)
+PLACED = [("kick_right", 0.21, -0.055), ("kick_left", 0.21, 0.055),
+          ("kick_right", 0.20, -0.035), ("kick_left", 0.20, 0.035),
+          ("kick_right", 0.22, -0.075), ("kick_left", 0.22, 0.075),
+          ("kick_right", 0.205, -0.045), ("kick_left", 0.215, 0.065),
+          ("kick_right", 0.215, -0.065), ("kick_left", 0.205, 0.045)]
 # approach: robot beam (x, y, facing in degrees); the ball lies at (-3, 0)
 APPROACH = [(-4.0, 0.0, 0), (-4.0, 0.2, -10), (-4.0, -0.2, 10), (-3.9, 0.1, 0),
             (-3.9, -0.1, 0), (-4.0, 0.3, -15), (-4.0, -0.3, 15), (-4.1, 0.0, 5),
@@ -244,7 +247,13 @@ def main():
     table = PLACED if args.kind == "placed" else APPROACH
     results = []
     for i in range(args.trials):
-        r = run_trial(args, args.kind, table[i % len(table)], workdir, i + 1)
+        # A trial whose set-up failed (no server, or the robot never stood
+        # after its beam) says nothing about the kick: it is run again.
+        for attempt in range(3):
+            r = run_trial(args, args.kind, table[i % len(table)], workdir, i + 1)
+            if "error" not in r:
+                break
+            print(json.dumps(dict(r, trial=i + 1, attempt=attempt + 1)), flush=True)
         results.append(r)
         print(json.dumps(r), flush=True)
     ok = sum(1 for r in results if r.get("ok"))
