@@ -110,16 +110,16 @@ def largest_move(track):
     return max(segs, key=lambda s: math.hypot(s[1][0] - s[0][0], s[1][1] - s[0][1]))
 
 
-def run_trial(args, kind, spec, workdir, index):
+def run_trial(args, kind, case, workdir, index):
     port = args.port
     mport = port + 1
     out = os.path.join(workdir, "trial%02d" % index)
     if kind == "placed":
-        trial, ahead, left = spec
+        trial, ahead, left = case
         bx_, by_, ang = -3.0, 0.0, 0.0
     else:
         trial = "approach_kick"
-        bx_, by_, ang = spec
+        bx_, by_, ang = case
     server = subprocess.Popen([SERVER, "--agent-port=%d" % port, "--monitor-port=%d" % mport, "--sync"],
                               stdout=open(out + ".server.log", "w"), stderr=subprocess.STDOUT)
     monitor = agent = None
