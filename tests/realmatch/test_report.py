@@ -29,10 +29,10 @@ class Summary(unittest.TestCase):
         rows = {int(m.group(1)): re.split(r"\s{2,}", m.group(0).strip())
                 for m in re.finditer(r"^ +(\d+)  .*$", text, re.M)}
         # unum, upright, falls, get-ups, walked, closest ball, kicks, ending
-        self.assertEqual(rows[7], ["7", "63.6 %", "2", "1", "2.00 m", "1.30 m", "0", "exit 0, Bye Bye! seen"])
+        self.assertEqual(rows[7], ["7", "66.3 %", "2", "1", "2.00 m", "1.30 m", "0", "exit 0, Bye Bye! seen"])
         self.assertEqual(rows[9], ["9", "100.0 %", "0", "0", "0.00 m", "0.30 m", "1", "exit 137, no Bye Bye!"])
         self.assertEqual(rows[5], ["5", "never seen by the monitor", "no status, no Bye Bye!"])
-        self.assertIn("Field players upright: median 100.0 %, lowest 63.6 %, highest 100.0 %", text)
+        self.assertIn("Field players upright: median 100.0 %, lowest 66.3 %, highest 100.0 %", text)
         self.assertIn("Kicks by Them: 1", text)
         self.assertIn("  standin: exit 0", text)
 

@@ -6,9 +6,20 @@ import unittest
 
 import truth
 
-# Frames 0-4: BeforeKickOff, clock stopped at 0; frames 5-104: PlayOn, one
-# frame every 0.1 s (times 0.0 to 9.9).
+# Frames 0-4: BeforeKickOff, clock stopped at 0; from frame 5 on one frame
+# every 0.1 s (times 0.0 to 9.9): the kick-off (5-9), play with a free kick
+# (40-49), and GameOver from frame 100.
 N = 105
+
+
+def mode(k):
+    if k < 5:
+        return "BeforeKickOff"
+    if k < 10:
+        return "KickOff_Left"
+    if 40 <= k < 50:
+        return "free_kick_right"
+    return "PlayOn" if k < 100 else "GameOver"
 
 
 def clock(k):
@@ -61,7 +72,7 @@ def frame(k):
         {"side": "right", "unum": 3, "pos": [2.7, 0.4, 0.4], "up": [0, 0, 1], "upright": True},
     ]
     return {"wall": 100 + k * 0.05, "time": clock(k), "half": 1,
-            "pm": "BeforeKickOff" if k < 5 else "PlayOn",
+            "pm": mode(k),
             "score": [1, 0] if k >= 70 else [0, 0], "teams": ["Ours", "Them"],
             "ball": ball(k), "robots": robots}
 
@@ -86,9 +97,9 @@ class TruthFigures(unittest.TestCase):
                 self.assertEqual(truth.falls_and_getups(self.frames, "left", unum), (falls, getups))
 
     def test_upright_share_counts_play_time_only(self):
-        # 99 intervals of 0.1 s in PlayOn; left 7 is down in 36 of them
-        # (frames 35-44, 65-66, 80-103).
-        cases = [(7, 6.3, 9.9), (2, 9.9, 9.9), (9, 9.9, 9.9)]
+        # 95 intervals of 0.1 s from the kick-off to GameOver (frames 5-99);
+        # left 7 is down in 32 of them (frames 35-44, 65-66, 80-99).
+        cases = [(7, 6.3, 9.5), (2, 9.5, 9.5), (9, 9.5, 9.5)]
         for unum, up, total in cases:
             with self.subTest(unum=unum):
                 got_up, got_total = truth.upright_share(self.frames, "left", unum)

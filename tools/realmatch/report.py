@@ -76,7 +76,7 @@ def render(frames, ours, opponent, header, server_log, processes):
     all_kicks = truth.kicks(frames)
     side, team, team_dir = ours
     out.append("")
-    out.append("%s, from the server's truth (upright: share of PlayOn time; walked: torso path while upright):"
+    out.append("%s, from the server's truth (upright: share of play time; walked: torso path while upright):"
                % team)
     out.append(" unum  upright  falls  get-ups   walked  closest ball  kicks  ended")
     shares = []

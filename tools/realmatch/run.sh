@@ -150,18 +150,30 @@ sleep 3
 python3 "$trainer" --port "$monitor_port" "(kickOff Left)" >>"$out/trainer.log" 2>&1
 kicked=$(date +%s.%N)
 
-# The server goes on to a second half; the match ends at the first.
-if [ "$sync" = 1 ]; then limit=$((4 * half + 120)); else limit=$((half + 120)); fi
+# The server goes on to a second half; the match ends at the first. A loaded
+# machine runs the physics slower than real time, hence the wide limit; a
+# game clock that stands still for a minute means the server hangs (in sync
+# mode it waits for an answer that never ends with "(syn)").
+limit=$((10 * half + 120))
 ended_by="GameOver"
 game_over_sent=0
+clock="" clock_since=$(date +%s)
 while realserver_alive "$monitor_pid"; do
   frame="$(last_frame)"
   if [ "$game_over_sent" = 0 ] && [[ "$frame" == *'"half":2'* ]]; then
     python3 "$trainer" --port "$monitor_port" "(playMode GameOver)" >>"$out/trainer.log" 2>&1
     game_over_sent=1
   fi
-  if (($(date +%s) - ${kicked%.*} > limit)); then
+  now=$(date +%s)
+  if (( now - ${kicked%.*} > limit )); then
     ended_by="the wall-clock limit of $limit s"
+    break
+  fi
+  t="$(grep -o '"time":[0-9.]*' <<<"$frame" | head -n 1)"
+  if [ "$t" != "$clock" ]; then
+    clock="$t" clock_since=$now
+  elif (( now - clock_since > 60 )); then
+    ended_by="a hang: the game clock stood still for 60 s of wall time"
     break
   fi
   sleep 0.5

@@ -102,11 +102,12 @@ def _kicked_off(frames):
 
 
 def upright_share(frames, side, unum):
-    """(seconds upright, seconds present) over the frames in PlayOn, each
+    """(seconds upright, seconds present) over the play time: the frames from
+    the kick-off on while the game clock runs (set plays included), each
     frame standing for the game time until the next one."""
     up = total = 0.0
     for f, g in zip(frames, frames[1:]):
-        if f.get("pm") != "PlayOn":
+        if f.get("pm") in ("BeforeKickOff", "GameOver"):
             continue
         dt = g["time"] - f["time"]
         if not 0 < dt <= 1.0:
