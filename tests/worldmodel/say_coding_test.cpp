@@ -203,7 +203,7 @@ TEST(Decoding, ADamagedCopyOfTheBroadcastIsNotHeard) {
   EXPECT_EQ(caught, 20 * 91);
 }
 
-TEST(IsSayable, OneToTwentyPrintableCharactersWithoutBlankOrParentheses) {
+TEST(IsSayable, OneToTwentyPrintableCharactersWithoutBlankParenthesesOrQuote) {
   struct Case {
     std::string text;
     bool ok;
@@ -211,7 +211,8 @@ TEST(IsSayable, OneToTwentyPrintableCharactersWithoutBlankOrParentheses) {
       {"a", true},
       {"12345678901234567890", true},
       {"!\"#$%&'*+,-./:;<=>?@[\\]^_`{|}~", false},  // 30 characters
-      {"!\"#$%&'*+,-./:;<=>?", true},
+      {"!#$%&'*+,-./:;<=>?@", true},
+      {"ab\"cd", false},
       {"[\\]^_`{|}~", true},
       {"", false},
       {"123456789012345678901", false},
