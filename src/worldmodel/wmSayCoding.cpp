@@ -6,13 +6,10 @@
 // integer digit "0" to "?" (0 to 15, so 10 is ":") and 2 or 3 decimals.
 //
 // The server only passes on a spoken text of at most 20 printable characters
-// without blank or parentheses, and the simulation server's command reader
-// takes a double quote for the start of a quoted string, losing the rest of
-// the command (in synchronised mode its "(syn)" too, so the game stops). The
-// coded form is therefore 20 characters of the other 91: "#", the speaker's
-// digit and the side letter, then the eight fields as one mixed-radix integer
-// written with 16 digits of base 91 (the legal characters in code order),
-// most significant first, and a check digit.
+// without blank or parentheses, so the coded form is 20 such characters:
+// "#", the speaker's digit and the side letter, then the eight fields as one
+// mixed-radix integer written with 16 digits of base 92 (the legal
+// characters in code order), most significant first, and a check digit.
 // Every field is carried exactly; decoding gives back the plain text with
 // "+" read as "0".
 //
@@ -32,25 +29,23 @@ constexpr std::size_t kPlainLen = 40;
 constexpr std::size_t kFieldStart = 6;
 constexpr int kFieldWidth[8] = {4, 4, 4, 4, 4, 4, 5, 5};
 constexpr int kIntDigits = 16;  // integer digits "0" .. "?"
-constexpr int kBase = 91;       // legal say characters
-// Largest field radix is 1 + 2 * 16 * 1000; 3201^6 * 32001^2 < 91^16.
+constexpr int kBase = 92;       // legal say characters
+// Largest field radix is 1 + 2 * 16 * 1000; 3201^6 * 32001^2 < 92^16.
 constexpr std::size_t kBodyLen = 16;
 constexpr std::size_t kCodedLen = 3 + kBodyLen + 1;  // header, body, check digit
 constexpr std::size_t kMaxSayLen = 20;
 
-bool IsSayChar(char c) { return c >= 0x21 && c <= 0x7E && c != '"' && c != '(' && c != ')'; }
+bool IsSayChar(char c) { return c >= 0x21 && c <= 0x7E && c != '(' && c != ')'; }
 
-// Base-91 digit <-> character: the legal characters in code order.
+// Base-92 digit <-> character: the legal characters in code order.
 char DigitChar(int d) {
-  int c = 0x21 + d;
-  if (c >= '"') ++c;
-  if (c >= '(') c += 2;
-  return static_cast<char>(c);
+  const char c = static_cast<char>(0x21 + d);
+  return c >= '(' ? static_cast<char>(c + 2) : c;
 }
 
 int CharDigit(char c) {
   if (!IsSayChar(c)) return -1;
-  return c - 0x21 - (c > '"' ? 1 : 0) - (c > ')' ? 2 : 0);
+  return c - 0x21 - (c > ')' ? 2 : 0);
 }
 
 bool IsSpeaker(char c) { return c >= '0' && c <= '9'; }
@@ -95,7 +90,7 @@ void AppendField(std::string& out, int v, int width) {
   for (int k = decimals - 1; k >= 0; --k) out += static_cast<char>('0' + frac / Pow10(k) % 10);
 }
 
-// A non-negative integer as little-endian base-91 digits; one digit more
+// A non-negative integer as little-endian base-92 digits; one digit more
 // than the body can hold, so an overflow shows instead of being lost.
 struct BigNum {
   int d[kBodyLen + 1] = {};
@@ -130,7 +125,7 @@ int DivMod(BigNum& n, int radix) {
 }
 
 // Digit sum of everything before the check digit, weighted by powers of 3.
-// Every weight is prime to 91, so any single changed character is caught.
+// Every weight is prime to 92, so any single changed character is caught.
 int CheckDigit(std::string_view coded) {
   int sum = 0;
   int weight = 1;

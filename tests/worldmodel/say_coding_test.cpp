@@ -203,7 +203,7 @@ TEST(Decoding, ADamagedCopyOfTheBroadcastIsNotHeard) {
   EXPECT_EQ(caught, 20 * 91);
 }
 
-TEST(IsSayable, OneToTwentyPrintableCharactersWithoutBlankParenthesesOrQuote) {
+TEST(IsSayable, OneToTwentyPrintableCharactersWithoutBlankOrParentheses) {
   struct Case {
     std::string text;
     bool ok;
@@ -211,8 +211,7 @@ TEST(IsSayable, OneToTwentyPrintableCharactersWithoutBlankParenthesesOrQuote) {
       {"a", true},
       {"12345678901234567890", true},
       {"!\"#$%&'*+,-./:;<=>?@[\\]^_`{|}~", false},  // 30 characters
-      {"!#$%&'*+,-./:;<=>?@", true},
-      {"ab\"cd", false},
+      {"!\"#$%&'*+,-./:;<=>?", true},
       {"[\\]^_`{|}~", true},
       {"", false},
       {"123456789012345678901", false},
