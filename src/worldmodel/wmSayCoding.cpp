@@ -6,10 +6,11 @@
 // integer digit "0" to "?" (0 to 15, so 10 is ":") and 2 or 3 decimals.
 //
 // The server only passes on a spoken text of at most 20 printable characters
-// without blank or parentheses, so the coded form is 20 such characters:
-// "#", the speaker's digit and the side letter, then the eight fields as one
-// mixed-radix integer written with 16 digits of base 92 (the legal
-// characters in code order), most significant first, and a check digit.
+// without blank or parentheses; its reader also drops a text holding a quote
+// (" or '). So the coded form is 20 characters of the other 90: "#", the
+// speaker's digit and the side letter, then the eight fields as one
+// mixed-radix integer written with 16 digits of base 90 (those characters in
+// code order), most significant first, and a check digit.
 // Every field is carried exactly; decoding gives back the plain text with
 // "+" read as "0".
 //
@@ -29,23 +30,29 @@ constexpr std::size_t kPlainLen = 40;
 constexpr std::size_t kFieldStart = 6;
 constexpr int kFieldWidth[8] = {4, 4, 4, 4, 4, 4, 5, 5};
 constexpr int kIntDigits = 16;  // integer digits "0" .. "?"
-constexpr int kBase = 92;       // legal say characters
-// Largest field radix is 1 + 2 * 16 * 1000; 3201^6 * 32001^2 < 92^16.
+constexpr int kBase = 90;       // characters a say text can carry
+// Largest field radix is 1 + 2 * 16 * 1000; 3201^6 * 32001^2 < 90^16.
 constexpr std::size_t kBodyLen = 16;
 constexpr std::size_t kCodedLen = 3 + kBodyLen + 1;  // header, body, check digit
 constexpr std::size_t kMaxSayLen = 20;
 
-bool IsSayChar(char c) { return c >= 0x21 && c <= 0x7E && c != '(' && c != ')'; }
+bool IsSayChar(char c) {
+  return c >= 0x21 && c <= 0x7E && c != '(' && c != ')' && c != '"' && c != '\'';
+}
 
-// Base-92 digit <-> character: the legal characters in code order.
+// Base-90 digit <-> character: the characters a say text can carry, in code
+// order ("!", then "#" to "&", then "*" to "~").
 char DigitChar(int d) {
-  const char c = static_cast<char>(0x21 + d);
-  return c >= '(' ? static_cast<char>(c + 2) : c;
+  if (d < 1) return '!';
+  if (d < 5) return static_cast<char>('#' + d - 1);
+  return static_cast<char>('*' + d - 5);
 }
 
 int CharDigit(char c) {
   if (!IsSayChar(c)) return -1;
-  return c - 0x21 - (c > ')' ? 2 : 0);
+  if (c == '!') return 0;
+  if (c <= '&') return c - '#' + 1;
+  return c - '*' + 5;
 }
 
 bool IsSpeaker(char c) { return c >= '0' && c <= '9'; }
@@ -90,7 +97,7 @@ void AppendField(std::string& out, int v, int width) {
   for (int k = decimals - 1; k >= 0; --k) out += static_cast<char>('0' + frac / Pow10(k) % 10);
 }
 
-// A non-negative integer as little-endian base-92 digits; one digit more
+// A non-negative integer as little-endian base-90 digits; one digit more
 // than the body can hold, so an overflow shows instead of being lost.
 struct BigNum {
   int d[kBodyLen + 1] = {};
@@ -124,14 +131,14 @@ int DivMod(BigNum& n, int radix) {
   return rem;
 }
 
-// Digit sum of everything before the check digit, weighted by powers of 3.
-// Every weight is prime to 92, so any single changed character is caught.
+// Digit sum of everything before the check digit, weighted by powers of 7.
+// Every weight is prime to 90, so any single changed character is caught.
 int CheckDigit(std::string_view coded) {
   int sum = 0;
   int weight = 1;
   for (std::size_t i = 0; i + 1 < kCodedLen; ++i) {
     sum = (sum + weight * CharDigit(coded[i])) % kBase;
-    weight = weight * 3 % kBase;
+    weight = weight * 7 % kBase;
   }
   return sum;
 }

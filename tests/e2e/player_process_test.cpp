@@ -4,6 +4,7 @@
 #include <signal.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <string>
 #include <thread>
 
@@ -72,6 +73,7 @@ TEST(PlayerProcess, AnnouncesItselfAndAnswersEveryFrame) {
   for (const std::string& m : messages) {
     ASSERT_TRUE(peer.SendFrame(m));
     EXPECT_TRUE(peer.ReadFrame(frame)) << "no answer to a perceptor message";
+    EXPECT_EQ(frame.find("(syn)"), std::string::npos) << "synchronised without being asked";
   }
   // The server goes away: the player says so and stops instead of spinning.
   peer.CloseClient();
@@ -79,6 +81,34 @@ TEST(PlayerProcess, AnnouncesItselfAndAnswersEveryFrame) {
   const std::string out = player.Output();
   EXPECT_NE(out.find("server closed the connection\n"), std::string::npos) << out;
   EXPECT_EQ(out.find("没有获取信息"), std::string::npos) << out;
+}
+
+// AGENT_SYNC=1: every command, the first one included, ends with (syn), and
+// each cycle's console lines are written out before its command is sent, so
+// a log file follows the running match.
+TEST(PlayerProcess, SyncModeEndsEveryCommandWithSynAndWritesTheConsoleEachCycle) {
+  ASSERT_EQ(setenv("AGENT_SYNC", "1", 1), 0);
+  LoopbackPeer peer;
+  ChildProcess player(PlayerPath(), {"--port=" + std::to_string(peer.Port()), "--unum=7"});
+  ASSERT_TRUE(player.Started());
+  OpenExchange(peer, "(init (unum 7)(teamname TAVORI))");
+  std::string frame;
+  ASSERT_TRUE(peer.ReadFrame(frame));
+  const std::string syn = "(syn)";
+  auto endsWithSyn = [&](const std::string& f) {
+    return f.size() >= syn.size() && f.compare(f.size() - syn.size(), syn.size(), syn) == 0;
+  };
+  EXPECT_TRUE(endsWithSyn(frame)) << frame;
+  for (const char* name : {"identity-unum7-left.txt", "playon.txt"}) {
+    ASSERT_TRUE(peer.SendFrame(Fixture(name)));
+    ASSERT_TRUE(peer.ReadFrame(frame));
+    EXPECT_TRUE(endsWithSyn(frame)) << frame;
+    EXPECT_EQ(frame.find(syn), frame.size() - syn.size()) << "one (syn) per command: " << frame;
+  }
+  // Still running, and the cycle that saw the landmarks is already in the log.
+  EXPECT_NE(player.Output().find("m_vSelfPos by"), std::string::npos) << player.Output();
+  peer.CloseClient();
+  EXPECT_EQ(player.Wait(10000), 1);
 }
 
 TEST(PlayerProcess, InterruptEndsAfterTheCurrentCycleWithStatusZero) {

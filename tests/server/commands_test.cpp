@@ -82,7 +82,9 @@ TEST(Commands, SayTextRules) {
       {"hello", true},
       {"12345678901234567890", true},    // 20 characters
       {"123456789012345678901", false},  // 21
-      {"!~#$%&'*+,-./:;<=>?@", true},    // printable punctuation
+      {"!~#$%&*+,-./:;<=>?@", true},     // printable punctuation
+      {"a\"b", false},                   // the real server drops quoted texts
+      {"a'b", false},
       {"", false},
       {"two words", false},
       {"a(b", false},

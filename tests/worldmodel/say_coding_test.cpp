@@ -25,7 +25,10 @@ std::string PlusAsZero(std::string s) {
   return s;
 }
 
-bool Legal(char c) { return c >= 0x21 && c <= 0x7E && c != '(' && c != ')'; }
+// What the real server passes on: printable, no blank, no parenthesis, no quote.
+bool Legal(char c) {
+  return c >= 0x21 && c <= 0x7E && c != '(' && c != ')' && c != '"' && c != '\'';
+}
 
 const char kExample[] = "aiai1l-980+025........-450-200-6750+1500";
 
@@ -193,14 +196,14 @@ TEST(Decoding, ADamagedCopyOfTheBroadcastIsNotHeard) {
   int caught = 0;
   for (std::size_t at = 0; at < coded.size(); ++at) {
     for (int c = 0x21; c <= 0x7E; ++c) {
-      if (c == '(' || c == ')' || c == coded[at]) continue;
+      if (!Legal(static_cast<char>(c)) || c == coded[at]) continue;
       std::string damaged = coded;
       damaged[at] = static_cast<char>(c);
       EXPECT_EQ(WorldModel::Decoding(damaged), "") << damaged;
       ++caught;
     }
   }
-  EXPECT_EQ(caught, 20 * 91);
+  EXPECT_EQ(caught, 20 * 89);
 }
 
 TEST(IsSayable, OneToTwentyPrintableCharactersWithoutBlankOrParentheses) {

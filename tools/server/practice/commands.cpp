@@ -248,6 +248,7 @@ std::string SayProblem(const std::string& text) {
     const auto u = static_cast<unsigned char>(c);
     if (c == ' ') return "contains a blank";
     if (c == '(' || c == ')') return "contains a parenthesis";
+    if (c == '"' || c == '\'') return "contains a quote";
     if (u < 0x20 || u > 0x7e) return "contains a character outside printable ASCII";
   }
   return "";
