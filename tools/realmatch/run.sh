@@ -72,7 +72,8 @@ if [ "$sync" = 1 ]; then
 fi
 
 monitor_pid="" watch_pid="" standin_pid="" server_pid=""
-# Stops child $1 (SIGINT, SIGKILL after 2 s) and prints how it ended.
+# Stops child $1 (SIGINT, SIGKILL after 2 s) and sets "ending" to how it
+# ended (in this shell: only the parent can collect a child's status).
 stop_child() {
   local pid="$1" status killed=""
   if realserver_alive "$pid"; then
@@ -90,7 +91,7 @@ stop_child() {
   fi
   wait "$pid" 2>/dev/null
   status=$?
-  echo "exit $status$killed"
+  ending="exit $status$killed"
 }
 stop_teams() {
   LOG_DIR="$out/$team" "$root/tools/launch/kill.sh" >/dev/null 2>&1
@@ -98,9 +99,9 @@ stop_teams() {
 }
 abort() {
   stop_teams
-  [ -z "$standin_pid" ] || stop_child "$standin_pid" >/dev/null
-  [ -z "$monitor_pid" ] || stop_child "$monitor_pid" >/dev/null
-  [ -z "$watch_pid" ] || stop_child "$watch_pid" >/dev/null
+  [ -z "$standin_pid" ] || stop_child "$standin_pid"
+  [ -z "$monitor_pid" ] || stop_child "$monitor_pid"
+  [ -z "$watch_pid" ] || stop_child "$watch_pid"
   [ -z "$server_pid" ] || realserver_stop "$server_pid"
   exit "${1:-130}"
 }
@@ -191,16 +192,18 @@ stop_teams
 processes=()
 if [ -n "$standin_pid" ]; then
   for _ in $(seq 1 50); do realserver_alive "$standin_pid" || break; sleep 0.1; done
-  processes+=(--process="stand-in team $other=$(stop_child "$standin_pid"), $(grep -c ': GameOver' "$out/standin.log") of 11 saw GameOver")
+  stop_child "$standin_pid"
+  processes+=(--process="stand-in team $other=$ending, $(grep -c ': GameOver' "$out/standin.log") of 11 saw GameOver")
 fi
-processes+=(--process="monitor client=$(stop_child "$monitor_pid")")
+stop_child "$monitor_pid"
+processes+=(--process="monitor client=$ending")
 if realserver_stop "$server_pid"; then
   processes+=(--process="server=stopped by SIGINT")
 else
   processes+=(--process="server=SIGKILL needed")
 fi
 server_pid=""
-stop_child "$watch_pid" >/dev/null
+stop_child "$watch_pid"
 watch_pid=""
 trap - INT TERM
 
