@@ -113,14 +113,6 @@ server_pid=$REALSERVER_PID
 agent_port=$REALSERVER_AGENT_PORT
 monitor_port=$REALSERVER_MONITOR_PORT
 
-"$monitor" --port="$monitor_port" --out="$truth" --until-gameover </dev/null >"$out/monitor.log" 2>&1 &
-monitor_pid=$!
-folders=(--team="left:$out/$team")
-[ "$opponent" = stand ] || folders+=(--team="right:$out/$other")
-python3 "$here/realmatch.py" watch --truth="$truth" --out="$out/field.svg" --every=10 "${folders[@]}" \
-  </dev/null >"$out/watch.log" 2>&1 &
-watch_pid=$!
-
 # Robots are taken in one at a time: the server drops robots that connect
 # together onto one spot. The first team to announce itself plays left.
 AGENT_SYNC=$sync START_SPACING=0.3 LOG_DIR="$out/$team" PLAYER="$player" \
@@ -136,16 +128,45 @@ else
     "$root/tools/launch/start.sh" 127.0.0.1 "$agent_port" "$other" >/dev/null || abort 1
 fi
 
+# True once player $2 of team folder $1 runs its cycles (it prints its
+# position every cycle).
+playing() { grep -q "m_vSelfPos" "$1/player$2.log" 2>/dev/null; }
+all_joined() {
+  local unum
+  for unum in $(seq 1 11); do playing "$out/$team" "$unum" || return 1; done
+  if [ "$opponent" = stand ]; then
+    grep -q "^stand-in 11 of $other joined" "$out/standin.log" 2>/dev/null
+  else
+    for unum in $(seq 1 11); do playing "$out/$other" "$unum" || return 1; done
+  fi
+}
+for _ in $(seq 1 600); do
+  all_joined && break
+  sleep 0.1
+done
+all_joined || echo "run.sh: not every robot joined within 60 s; playing anyway" >&2
+
+# The monitor client connects once every robot is in: the server sends a
+# monitor a whole new scene whenever a robot joins, and robots joining while
+# a monitor is connected have been seen to hang it.
+"$monitor" --port="$monitor_port" --out="$truth" --until-gameover </dev/null >"$out/monitor.log" 2>&1 &
+monitor_pid=$!
+folders=(--team="left:$out/$team")
+[ "$opponent" = stand ] || folders+=(--team="right:$out/$other")
+python3 "$here/realmatch.py" watch --truth="$truth" --out="$out/field.svg" --every=10 "${folders[@]}" \
+  </dev/null >"$out/watch.log" 2>&1 &
+watch_pid=$!
+
 last_frame() { tail -n 1 "$truth" 2>/dev/null; }
 robots_seen() { last_frame | grep -o '"unum":' | wc -l; }
 
-# Kick-off once all 22 robots are on the field and have had time to beam.
-for _ in $(seq 1 600); do
+# Kick-off once the monitor sees all 22 robots and they have had time to beam.
+for _ in $(seq 1 300); do
   [ "$(robots_seen)" -ge 22 ] && break
   sleep 0.1
 done
 if [ "$(robots_seen)" -lt 22 ]; then
-  echo "run.sh: only $(robots_seen) robots on the field after 60 s; kicking off anyway" >&2
+  echo "run.sh: the monitor sees $(robots_seen) robots; kicking off anyway" >&2
 fi
 sleep 3
 python3 "$trainer" --port "$monitor_port" "(kickOff Left)" >>"$out/trainer.log" 2>&1
