@@ -6,6 +6,7 @@
 namespace testsupport {
 
 std::string FixturesDir() { return AGENT_FIXTURES_DIR; }
+std::string TestDataDir() { return AGENT_TEST_DATA_DIR; }
 std::string BinaryDir() { return AGENT_BINARY_DIR; }
 
 std::string ReadFixture(const std::string& name) {

@@ -5,6 +5,8 @@ namespace testsupport {
 
 // Folder of the perceptor messages captured from the real server (read-only).
 std::string FixturesDir();
+// The repository's own test data (tests/data).
+std::string TestDataDir();
 // Build folder, where the player and the practice server executables are.
 std::string BinaryDir();
 // Whole text of a fixture file, without a trailing newline; empty if missing.

@@ -206,7 +206,7 @@ TEST(Decoding, ADamagedCopyOfTheBroadcastIsNotHeard) {
   EXPECT_EQ(caught, 20 * 89);
 }
 
-TEST(IsSayable, OneToTwentyPrintableCharactersWithoutBlankOrParentheses) {
+TEST(IsSayable, OneToTwentyPrintableCharactersWithoutBlankParenthesesOrQuotes) {
   struct Case {
     std::string text;
     bool ok;
@@ -214,7 +214,9 @@ TEST(IsSayable, OneToTwentyPrintableCharactersWithoutBlankOrParentheses) {
       {"a", true},
       {"12345678901234567890", true},
       {"!\"#$%&'*+,-./:;<=>?@[\\]^_`{|}~", false},  // 30 characters
-      {"!\"#$%&'*+,-./:;<=>?", true},
+      {"!#$%&*+,-./:;<=>?", true},
+      {"ab\"cd", false},  // the real server drops a text holding a quote
+      {"ab'cd", false},
       {"[\\]^_`{|}~", true},
       {"", false},
       {"123456789012345678901", false},
