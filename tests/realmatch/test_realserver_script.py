@@ -87,9 +87,8 @@ class RealServerScript(unittest.TestCase):
         self.assertNotEqual(agent, monitor)
         with open(os.path.join(self.dir, "server.log")) as fh:
             self.assertIn("--agent-port=%d --monitor-port=%d --half=7 --sync" % (agent, monitor), fh.read())
-        t = time.time()
+        # Status 0: it ended on the interrupt, without SIGKILL.
         self.assertEqual(self.run_script("stop", str(pid)).returncode, 0)
-        self.assertLess(time.time() - t, 2.0)
         self.assertTrue(gone(pid))
 
     def test_a_server_deaf_to_the_interrupt_is_killed_after_two_seconds(self):

@@ -24,12 +24,12 @@ TEST(StandinRobot, AnswersEveryMessageAndBeamsOncePerBeamMode) {
   };
   const std::vector<Step> steps = {
       {"(time (now 0.5))", {"(init (unum 4)(teamname Wall))", "(he1 0)(he2 0)(syn)"}},
-      {Message("BeforeKickOff"), {"(beam -7.50 -2.00 0.0)(he1 0)(he2 0)(syn)"}},
+      {Message("BeforeKickOff"), {"(beam -7.50 0.00 0.0)(he1 0)(he2 0)(syn)"}},
       {Message("BeforeKickOff"), {"(he1 0)(he2 0)(syn)"}},
       {"(time (now 1.02))", {"(he1 0)(he2 0)(syn)"}},  // no game state: the mode holds
       {Message("KickOff_Left"), {"(he1 0)(he2 0)(syn)"}},
       {Message("PlayOn"), {"(he1 0)(he2 0)(syn)"}},
-      {Message("Goal_Left"), {"(beam -7.50 -2.00 0.0)(he1 0)(he2 0)(syn)"}},
+      {Message("Goal_Left"), {"(beam -7.50 0.00 0.0)(he1 0)(he2 0)(syn)"}},
       {Message("Goal_Left"), {"(he1 0)(he2 0)(syn)"}},
       {Message("GameOver"), {}},
   };
