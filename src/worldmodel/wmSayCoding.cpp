@@ -7,9 +7,11 @@
 //
 // The server only passes on a spoken text of at most 20 printable characters
 // without blank or parentheses; its reader also drops a text holding a quote
-// (" or '). So the coded form is 20 characters of the other 90: "#", the
+// (" or '), and a backslash escapes the character after it (at the end of
+// a text, the closing parenthesis: the rest of the command, "(syn)" too, is
+// lost). So the coded form is 20 characters of the other 89: "#", the
 // speaker's digit and the side letter, then the eight fields as one
-// mixed-radix integer written with 16 digits of base 90 (those characters in
+// mixed-radix integer written with 16 digits of base 89 (those characters in
 // code order), most significant first, and a check digit.
 // Every field is carried exactly; decoding gives back the plain text with
 // "+" read as "0".
@@ -30,29 +32,31 @@ constexpr std::size_t kPlainLen = 40;
 constexpr std::size_t kFieldStart = 6;
 constexpr int kFieldWidth[8] = {4, 4, 4, 4, 4, 4, 5, 5};
 constexpr int kIntDigits = 16;  // integer digits "0" .. "?"
-constexpr int kBase = 90;       // characters a say text can carry
-// Largest field radix is 1 + 2 * 16 * 1000; 3201^6 * 32001^2 < 90^16.
+constexpr int kBase = 89;       // characters a say text can carry
+// Largest field radix is 1 + 2 * 16 * 1000; 3201^6 * 32001^2 < 89^16.
 constexpr std::size_t kBodyLen = 16;
 constexpr std::size_t kCodedLen = 3 + kBodyLen + 1;  // header, body, check digit
 constexpr std::size_t kMaxSayLen = 20;
 
 bool IsSayChar(char c) {
-  return c >= 0x21 && c <= 0x7E && c != '(' && c != ')' && c != '"' && c != '\'';
+  return c >= 0x21 && c <= 0x7E && c != '(' && c != ')' && c != '"' && c != '\'' && c != '\\';
 }
 
-// Base-90 digit <-> character: the characters a say text can carry, in code
-// order ("!", then "#" to "&", then "*" to "~").
+// Base-89 digit <-> character: the characters a say text can carry, in code
+// order ("!", then "#" to "&", "*" to "[" and "]" to "~").
 char DigitChar(int d) {
   if (d < 1) return '!';
   if (d < 5) return static_cast<char>('#' + d - 1);
-  return static_cast<char>('*' + d - 5);
+  if (d < 55) return static_cast<char>('*' + d - 5);
+  return static_cast<char>(']' + d - 55);
 }
 
 int CharDigit(char c) {
   if (!IsSayChar(c)) return -1;
   if (c == '!') return 0;
   if (c <= '&') return c - '#' + 1;
-  return c - '*' + 5;
+  if (c <= '[') return c - '*' + 5;
+  return c - ']' + 55;
 }
 
 bool IsSpeaker(char c) { return c >= '0' && c <= '9'; }
@@ -97,7 +101,7 @@ void AppendField(std::string& out, int v, int width) {
   for (int k = decimals - 1; k >= 0; --k) out += static_cast<char>('0' + frac / Pow10(k) % 10);
 }
 
-// A non-negative integer as little-endian base-90 digits; one digit more
+// A non-negative integer as little-endian base-89 digits; one digit more
 // than the body can hold, so an overflow shows instead of being lost.
 struct BigNum {
   int d[kBodyLen + 1] = {};
@@ -132,7 +136,7 @@ int DivMod(BigNum& n, int radix) {
 }
 
 // Digit sum of everything before the check digit, weighted by powers of 7.
-// Every weight is prime to 90, so any single changed character is caught.
+// Every weight is prime to 89, so any single changed character is caught.
 int CheckDigit(std::string_view coded) {
   int sum = 0;
   int weight = 1;

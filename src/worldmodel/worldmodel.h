@@ -244,7 +244,8 @@ class WorldModel {
   // First three characters of the coded broadcast of speaker iUnum.
   static std::string CodedHeader(int iUnum, bool bIsLeft);
   // The server passes on a spoken text only when this holds: 1 to 20
-  // printable characters, no blank, no parentheses and no quotes.
+  // printable characters, no blank, no parentheses, no quotes and no
+  // backslash.
   static bool IsSayable(const std::string& text);
   // The last opponent message heard, with one character in each group of
   // three after its header replaced at random.

@@ -13,11 +13,12 @@ using namespace testsupport;
 namespace {
 
 // What the server lets through: at most 20 printable characters, no blank,
-// no parenthesis and no quote.
+// no parenthesis, no quote and no backslash.
 bool LegalSay(const std::string& text) {
   if (text.empty() || text.size() > 20) return false;
   for (unsigned char c : text)
-    if (c <= 0x20 || c > 0x7e || c == '(' || c == ')' || c == '"' || c == '\'') return false;
+    if (c <= 0x20 || c > 0x7e || c == '(' || c == ')' || c == '"' || c == '\'' || c == '\\')
+      return false;
   return true;
 }
 

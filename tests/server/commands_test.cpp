@@ -85,6 +85,7 @@ TEST(Commands, SayTextRules) {
       {"!~#$%&*+,-./:;<=>?@", true},     // printable punctuation
       {"a\"b", false},                   // the real server drops quoted texts
       {"a'b", false},
+      {"a\\", false},                   // escapes the closing parenthesis
       {"", false},
       {"two words", false},
       {"a(b", false},

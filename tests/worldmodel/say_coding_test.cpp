@@ -25,9 +25,10 @@ std::string PlusAsZero(std::string s) {
   return s;
 }
 
-// What the real server passes on: printable, no blank, no parenthesis, no quote.
+// What the real server passes on: printable, no blank, no parenthesis, no
+// quote, no backslash.
 bool Legal(char c) {
-  return c >= 0x21 && c <= 0x7E && c != '(' && c != ')' && c != '"' && c != '\'';
+  return c >= 0x21 && c <= 0x7E && c != '(' && c != ')' && c != '"' && c != '\'' && c != '\\';
 }
 
 const char kExample[] = "aiai1l-980+025........-450-200-6750+1500";
@@ -203,10 +204,10 @@ TEST(Decoding, ADamagedCopyOfTheBroadcastIsNotHeard) {
       ++caught;
     }
   }
-  EXPECT_EQ(caught, 20 * 89);
+  EXPECT_EQ(caught, 20 * 88);
 }
 
-TEST(IsSayable, OneToTwentyPrintableCharactersWithoutBlankParenthesesOrQuotes) {
+TEST(IsSayable, OneToTwentyPrintableCharactersWithoutBlankParenthesesQuotesOrBackslash) {
   struct Case {
     std::string text;
     bool ok;
@@ -217,7 +218,8 @@ TEST(IsSayable, OneToTwentyPrintableCharactersWithoutBlankParenthesesOrQuotes) {
       {"!#$%&*+,-./:;<=>?", true},
       {"ab\"cd", false},  // the real server drops a text holding a quote
       {"ab'cd", false},
-      {"[\\]^_`{|}~", true},
+      {"[]^_`{|}~", true},
+      {"ab\\", false},  // a final backslash would hide the closing parenthesis
       {"", false},
       {"123456789012345678901", false},
       {"ab cd", false},

@@ -249,6 +249,7 @@ std::string SayProblem(const std::string& text) {
     if (c == ' ') return "contains a blank";
     if (c == '(' || c == ')') return "contains a parenthesis";
     if (c == '"' || c == '\'') return "contains a quote";
+    if (c == '\\') return "contains a backslash";
     if (u < 0x20 || u > 0x7e) return "contains a character outside printable ASCII";
   }
   return "";
