@@ -5,18 +5,20 @@
 # truth (game time against the monitor client's clock).
 #
 #   tools/realmonitor/speed.sh [--sync] [--seconds=30] [--agent-port=N --monitor-port=M]
+#                              [--unums="1 2 ... 11"]
 #
 # Uses build/player and build/tools/realmonitor/realmonitor; the server from
 # $REALSERVER or ../shared/realserver/server.sh. Logs stay in logs/speed-<mode>/.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
-sync=0; seconds=30; aport=3100; mport=3200
+sync=0; seconds=30; aport=3100; mport=3200; unums="1 2 3 4 5 6 7 8 9 10 11"
 for a in "$@"; do
   case $a in
     --sync) sync=1 ;;
     --seconds=*) seconds=${a#*=} ;;
     --agent-port=*) aport=${a#*=} ;;
     --monitor-port=*) mport=${a#*=} ;;
+    --unums=*) unums=${a#*=} ;;
     *) echo "unknown option $a" >&2; exit 2 ;;
   esac
 done
@@ -54,7 +56,7 @@ sleep 0.5
 export AGENT_SYNC=$sync
 for team in Alpha Beta; do
   side=$([ $team = Alpha ] && echo left || echo right)
-  for u in 1 2 3 4 5 6 7 8 9 10 11; do
+  for u in $unums; do
     "$player" --port="$aport" --unum=$u --teamname=$team > "$dir/$team-$u.log" 2>&1 & pids+=($!)
     for _ in $(seq 1200); do
       tail -n 1 "$dir/truth.jsonl" 2>/dev/null | grep -q "\"side\":\"$side\",\"unum\":$u," && break
