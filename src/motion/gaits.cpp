@@ -3,6 +3,9 @@
 // reset of all of them.
 #include "motion/gaits.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "motion/acthandle.h"
 #include "runtime/timer.h"
 
@@ -33,11 +36,41 @@ KeyWindow LegWindow(long lFrom, long lTo, const double (&targets)[6], double dGa
   return KeyWindow{lFrom, lTo, cmds};
 }
 
+namespace {
+bool bLegSpeedLimit = true;
+}  // namespace
+
+void SetLegSpeedLimit(bool bOn) { bLegSpeedLimit = bOn; }
+
+void LimitLegSpeeds() {
+  if (!bLegSpeedLimit) return;
+  for (int iFirst : {JID_LLEG_1, JID_RLEG_1}) {  // the left leg's joints, then the right's
+    double dFastest = 0;
+    for (int j = iFirst; j <= JID_RLEG_6; j += 2) {
+      const HJCtrl& c = ACT.HJControl[j];
+      if (c.bCtrled) dFastest = std::max(dFastest, std::fabs(c.fAngle));
+    }
+    if (dFastest <= kJointSpeedCap) continue;
+    const double dScale = kJointSpeedCap / dFastest;
+    for (int j = iFirst; j <= JID_RLEG_6; j += 2) {
+      HJCtrl& c = ACT.HJControl[j];
+      if (c.bCtrled) c.fAngle *= dScale;
+    }
+  }
+}
+
 }  // namespace gaits
 
 using namespace gaits;
 
 namespace {
+
+// The forward walk's speed: it starts at kWalkStartSpeed and rises by
+// kWalkSpeedStep after each gait cycle up to kWalkTopSpeed. (Faster, at 40,
+// the robot fell within 20 s in most trials on the simulation server.)
+constexpr double kWalkStartSpeed = 10;
+constexpr double kWalkSpeedStep = 10;
+constexpr double kWalkTopSpeed = 30;
 
 // Speed slots: the forward walks have one speed per side, the others one.
 constexpr int kSpeedL = 0;
@@ -150,17 +183,17 @@ KeyParams Speed(double dSpeed) {
 }  // namespace
 
 bool ActHandle::Walk(int iWalkType, bool bClear) {
-  static double speedL = 10, speedR = 10;
+  static double speedL = kWalkStartSpeed, speedR = kWalkStartSpeed;
   if (bClear) {
-    speedL = speedR = 10;
+    speedL = speedR = kWalkStartSpeed;
     return true;
   }
   const KeyCmds* lean = iWalkType > 0   ? &kWalkLeanPositive
                         : iWalkType < 0 ? &kWalkLeanNegative
                                         : nullptr;
   if (!PlayGaitCycle(kWalkEveryCall, lean, kWalk, Speeds(speedL, speedR))) return false;
-  speedL = speedL < 33 ? speedL + 10 : 40;
-  speedR = speedR < 33 ? speedR + 10 : 40;
+  speedL = std::min(speedL + kWalkSpeedStep, kWalkTopSpeed);
+  speedR = std::min(speedR + kWalkSpeedStep, kWalkTopSpeed);
   return true;
 }
 

@@ -111,12 +111,15 @@ const KeyTable kMoveType1 = {
 // The other side: the mirror image, hip roll turned over.
 const KeyTable kMoveOther = Mirror(kMoveType1, true);
 
-// One call of a stepping pattern; true (timer stopped) at its end.
+// One call of a stepping pattern; true (timer stopped) at its end. These
+// patterns are also started from straight, standing legs, so each leg's
+// velocities are kept under the server's cap together.
 bool PlayCycle(const KeyCmds& everyCall, const KeyTable& table, long lSteps,
                const KeyParams& params) {
   const long t = StartStep();
   Play(everyCall, params);
   PlayAt(table, t, params);
+  LimitLegSpeeds();
   if (t < lSteps) return false;
   StopTimer();
   return true;

@@ -2,10 +2,14 @@
 // shared timer between motions.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
+#include <iterator>
 #include <vector>
 
 #include "motion/acthandle.h"
+#include "motion/gaits.h"
 #include "runtime/timer.h"
 #include "support/motion_driver.h"
 #include "worldmodel/worldmodel.h"
@@ -53,7 +57,7 @@ struct RampCase {
 };
 
 const RampCase kRamps[] = {
-    {"Walk", [](bool r) { return ACT.Walk(0, r); }, 30, 0.01, {10, 20, 30, 40, 40},
+    {"Walk", [](bool r) { return ACT.Walk(0, r); }, 30, 0.01, {10, 20, 30, 30, 30},
      {true, true, true, true, true}, true},
     {"StopWalk", [](bool r) { return ACT.StopWalk(r); }, 30, 0.01, {30, 15, 0, 0},
      {false, true, true, true}, true},
@@ -237,15 +241,81 @@ TEST(Gaits, SharedTimerContinuesUntilClearAll) {
   for (int i = 0; i < 5; ++i) MotionDriver::Cycle([] { return ACT.Walk(0, false); });
   EXPECT_EQ(timer.GetTime(), 4);
   MotionDriver::Cycle([] { return ACT.TurnLeft(0); });
-  EXPECT_NEAR(MotionDriver::Velocity(JID_LLEG_3), 25.77 * 0.28 * 0.85, 1e-12);  // step 5
+  // Step 5 from straight legs: the knee is fastest, the leg is scaled to the cap.
+  EXPECT_NEAR(MotionDriver::Velocity(JID_LLEG_3), 6.14 * 25.77 / 60.81, 1e-12);
   EXPECT_EQ(MotionDriver::CallsUntilDone([] { return ACT.TurnLeft(0); }), 7);
 
   for (int i = 0; i < 5; ++i) MotionDriver::Cycle([] { return ACT.Walk(0, false); });
   ACT.ClearAll();
   EXPECT_FALSE(timer.IsTimerRun());
   MotionDriver::Cycle([] { return ACT.TurnLeft(0); });
-  EXPECT_NEAR(MotionDriver::Velocity(JID_LLEG_3), 37.77 * 0.28 * 0.85, 1e-12);  // step 0
+  EXPECT_NEAR(MotionDriver::Velocity(JID_LLEG_3), 6.14 * 37.77 / 82.81, 1e-12);  // step 0
   EXPECT_EQ(MotionDriver::CallsUntilDone([] { return ACT.TurnLeft(0); }), 12);
+}
+
+// Fast legs are slowed down as a whole: each leg's fastest joint goes at the
+// cap and the others keep their share of its speed; arms, slow legs and
+// joints not commanded are left alone.
+TEST(Gaits, LegSpeedsScaledTogetherToTheCap) {
+  struct Case {
+    const char* name;
+    double left[3];   // LLEG_3, LLEG_4, LLEG_5 requested
+    double right[3];  // RLEG_3, RLEG_4, RLEG_5 requested
+    double leftScale, rightScale;
+  };
+  const Case cases[] = {
+      {"both slow", {1, -2, 1}, {6.14, 0, -3}, 1, 1},
+      {"left fast", {6, -12.28, 6}, {1, -2, 1}, 0.5, 1},
+      {"right fast on the ankle", {0, 0, 0}, {3, -5, -24.56}, 1, 0.25},
+  };
+  for (const Case& c : cases) {
+    ACT.ClearControl();
+    auto request = [](int iID, double dVelocity) {
+      ACT.HJControl[iID].fAngle = dVelocity;
+      ACT.HJControl[iID].bCtrled = dVelocity != 0;
+    };
+    for (int i = 0; i < 3; ++i) {
+      request(JID_LLEG_3 + 2 * i, c.left[i]);
+      request(JID_RLEG_3 + 2 * i, c.right[i]);
+    }
+    request(JID_LARM_1, 20);
+    gaits::LimitLegSpeeds();
+    for (int i = 0; i < 3; ++i) {
+      EXPECT_NEAR(ACT.HJControl[JID_LLEG_3 + 2 * i].fAngle, c.left[i] * c.leftScale, 1e-12)
+          << c.name << " left " << i;
+      EXPECT_NEAR(ACT.HJControl[JID_RLEG_3 + 2 * i].fAngle, c.right[i] * c.rightScale, 1e-12)
+          << c.name << " right " << i;
+    }
+    EXPECT_FALSE(MotionDriver::Commanded(JID_LLEG_1)) << c.name;
+    EXPECT_EQ(MotionDriver::Velocity(JID_LARM_1), 20) << c.name;
+  }
+}
+
+// The stepping patterns start from straight legs too: no leg joint is asked
+// for more than the cap, and the leg lifting the foot keeps the proportions
+// of its errors, so the foot stays parallel to the torso.
+TEST(Gaits, SteppingFromStraightLegsStaysUnderTheCap) {
+  const std::function<bool()> gaits[] = {[] { return ACT.TurnLeft(1); },
+                                         [] { return ACT.TurnRight(0); },
+                                         [] { return ACT.StaticWalk(); },
+                                         [] { return ACT.Move(1); },
+                                         [] { return ACT.Step(2); }};
+  for (size_t g = 0; g < std::size(gaits); ++g) {
+    ACT.ClearAll();
+    MotionDriver::SetAllJoints(0);
+    MotionDriver::Cycle(gaits[g]);
+    double fastest = 0;
+    for (int j = JID_LLEG_1; j <= JID_RLEG_6; ++j)
+      fastest = std::max(fastest, std::fabs(MotionDriver::Velocity(j)));
+    EXPECT_NEAR(fastest, 6.14, 1e-9) << "gait " << g;
+  }
+  // StaticWalk lifts the left leg to hip 45, knee -100, ankle 50.
+  ACT.ClearAll();
+  MotionDriver::SetAllJoints(0);
+  MotionDriver::Cycle([] { return ACT.StaticWalk(); });
+  EXPECT_NEAR(MotionDriver::Velocity(JID_LLEG_4), -6.14, 1e-12);
+  EXPECT_NEAR(MotionDriver::Velocity(JID_LLEG_3), 6.14 * 45 / 100, 1e-12);
+  EXPECT_NEAR(MotionDriver::Velocity(JID_LLEG_5), 6.14 * 50 / 100, 1e-12);
 }
 
 TEST(Gaits, ClearAllRestartsEverySpeedRamp) {

@@ -35,7 +35,7 @@ TEST(TruthJson, WritesTheAgreedSchema) {
   EXPECT_EQ(realmonitor::TruthJson(t, 1.2345),
             "{\"wall\":1.234,\"time\":12.340,\"half\":2,\"pm\":\"PlayOn\",\"score\":[1,3],\"teams\":[\"A\",\"B\"],"
             "\"ball\":[1.5000,-2.0000,0.0420],\"robots\":[{\"side\":\"left\",\"unum\":7,\"pos\":[-1.0000,0.2500,"
-            "0.3300],\"up\":[1.0000,0.0000,0.0000],\"upright\":false}]}");
+            "0.3300],\"up\":[1.0000,0.0000,0.0000],\"fwd\":[1.0000,0.0000,0.0000],\"upright\":false}]}");
 }
 
 TEST(TruthJson, EscapesNamesAndMarksAnUnknownBall) {

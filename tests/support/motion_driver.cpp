@@ -1,6 +1,7 @@
 #include "motion_driver.h"
 
 #include "motion/acthandle.h"
+#include "motion/gaits.h"
 #include "runtime/timer.h"
 #include "worldmodel/worldmodel.h"
 
@@ -37,6 +38,9 @@ int MotionDriver::CommandedCount() {
 std::map<int, JointRequest> MotionDriver::Probe(const Motion& motion, long lStep) {
   const double kLow = -1000, kHigh = 1000;
   HJCtrl low[kJointCount];
+  // The table values are read back from the velocities, so the common
+  // scaling of fast legs is left out while probing.
+  gaits::SetLegSpeedLimit(false);
 
   SetAllJoints(kLow);
   timer.SetTimer(lStep);
@@ -58,6 +62,7 @@ std::map<int, JointRequest> MotionDriver::Probe(const Motion& motion, long lStep
     out[i] = JointRequest{dTarget, dGain};
   }
   timer.SetTimer(lStep);
+  gaits::SetLegSpeedLimit(true);
   return out;
 }
 

@@ -254,6 +254,7 @@ void Scene::Fill(Truth& truth) const {
       for (int k = 0; k < 3; ++k) {
         r.pos[k] = g[static_cast<size_t>(12 + k)];
         r.up[k] = g[static_cast<size_t>(8 + k)];
+        r.fwd[k] = g[static_cast<size_t>(4 + k)];
       }
       r.upright = IsUpright(r.up);
       truth.robots.push_back(r);

@@ -10,6 +10,7 @@ struct RobotTruth {
   int unum = 0;
   double pos[3] = {0, 0, 0};  // torso position, field frame, metres
   double up[3] = {0, 0, 1};   // torso up-axis (unit vector)
+  double fwd[3] = {1, 0, 0};  // torso forward axis, the way the robot faces (unit vector)
   bool upright = true;        // up-axis within 45 degrees of vertical
 };
 

@@ -73,6 +73,8 @@ std::string TruthJson(const Truth& truth, double wall) {
     Vector(out, r.pos, 4);
     out += ",\"up\":";
     Vector(out, r.up, 4);
+    out += ",\"fwd\":";
+    Vector(out, r.fwd, 4);
     out += r.upright ? ",\"upright\":true}" : ",\"upright\":false}";
   }
   out += "]}";

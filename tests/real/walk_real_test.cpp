@@ -1,0 +1,133 @@
+// Walking on the real simulation server, judged by the server's own truth
+// (its monitor stream): the model-based walk walks a short way straight on
+// without falling, and the turning skill turns the robot round on the spot.
+// Each scenario runs one robot through motion_trial against a fresh
+// synchronised server on free loopback ports.
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <csignal>
+#include <cstdlib>
+#include <string>
+
+#include "monitor/client.h"
+#include "support/child_process.h"
+#include "support/test_paths.h"
+
+namespace {
+
+using realmonitor::MonitorClient;
+using realmonitor::Truth;
+using testsupport::ChildProcess;
+
+int FreePort() {
+  const int fd = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  a.sin_port = 0;
+  socklen_t n = sizeof a;
+  int port = -1;
+  if (bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 &&
+      getsockname(fd, reinterpret_cast<sockaddr*>(&a), &n) == 0)
+    port = ntohs(a.sin_port);
+  close(fd);
+  return port;
+}
+
+std::string ServerScript() {
+  const char* env = std::getenv("REALSERVER");
+  if (env != nullptr) return env;
+  return testsupport::FixturesDir() + "/../realserver/server.sh";
+}
+
+// What the monitor saw of the robot from its beam on.
+struct Watched {
+  bool seen = false;      // the robot stood at its beam place
+  bool fell = false;      // its up axis came within 60 degrees of the ground
+  double start[2] = {0, 0};
+  double end[2] = {0, 0};
+  double turned = 0;      // degrees, counter-clockwise positive
+  std::string trialOutput;
+};
+
+double Heading(const realmonitor::RobotTruth& r) {
+  return std::atan2(r.fwd[1], r.fwd[0]) * 180 / M_PI;
+}
+
+Watched RunTrial(const std::string& trial, double seconds, double bx, double by) {
+  Watched w;
+  const int agentPort = FreePort();
+  const int monitorPort = FreePort();
+  ChildProcess server(ServerScript(),
+                      {"--agent-port=" + std::to_string(agentPort),
+                       "--monitor-port=" + std::to_string(monitorPort), "--sync"});
+  MonitorClient monitor;
+  Truth truth;
+  if (!server.Started() || !monitor.Connect("127.0.0.1", monitorPort, 60) ||
+      monitor.Next(truth, 30) != MonitorClient::Status::kFrame) {
+    ADD_FAILURE() << "the real server did not come up: " << server.Output();
+    return w;
+  }
+  setenv("AGENT_SYNC", "1", 1);
+  ChildProcess robot(testsupport::BinaryDir() + "/tools/trial/motion_trial",
+                     {"--trial=" + trial, "--port=" + std::to_string(agentPort),
+                      "--seconds=" + std::to_string(seconds), "--settle=2",
+                      "--beam=" + std::to_string(bx) + "," + std::to_string(by) + ",0"});
+  double prevHeading = 0;
+  // The synchronised server steps only while the robot answers: once the
+  // trial is over no frame comes any more.
+  while (monitor.Next(truth, 5) == MonitorClient::Status::kFrame) {
+    const realmonitor::RobotTruth* r = truth.Robot("left", 1);
+    if (r == nullptr) continue;
+    if (!w.seen) {
+      if (std::hypot(r->pos[0] - bx, r->pos[1] - by) > 0.3 || r->up[2] < 0.9) continue;
+      w.seen = true;
+      w.start[0] = r->pos[0];
+      w.start[1] = r->pos[1];
+      prevHeading = Heading(*r);
+    }
+    if (r->up[2] < 0.5) w.fell = true;
+    if (!w.fell) {
+      const double h = Heading(*r);
+      w.turned += std::remainder(h - prevHeading, 360);
+      prevHeading = h;
+    }
+    w.end[0] = r->pos[0];
+    w.end[1] = r->pos[1];
+  }
+  robot.Wait(10000);
+  w.trialOutput = robot.Output();
+  server.Signal(SIGINT);
+  server.Wait(3000);
+  return w;
+}
+
+// The model-based walk (the gait the walk to a point uses) for 6 s from
+// standing: it gets into its start posture, steps off and walks at least
+// 0.6 m straight on (measured: about 0.25 m/s after the first second).
+TEST(WalkReal, ModelWalkGoesStraightOnWithoutFalling) {
+  const Watched w = RunTrial("naowalk3", 6, -8, 0);
+  ASSERT_TRUE(w.seen) << w.trialOutput;
+  EXPECT_FALSE(w.fell);
+  EXPECT_GT(w.end[0] - w.start[0], 0.6);
+  EXPECT_LT(std::fabs(w.end[1] - w.start[1]), 0.4);
+}
+
+// The turning skill turns the robot round from straight legs (measured: done
+// after about 7 s, 178 to 186 degrees) without falling and nearly on the spot.
+TEST(WalkReal, TurnsRoundOnTheSpotWithoutFalling) {
+  const Watched w = RunTrial("turn180", 10, -6, 0);
+  ASSERT_TRUE(w.seen) << w.trialOutput;
+  EXPECT_FALSE(w.fell);
+  EXPECT_NE(w.trialOutput.find("turn180 done"), std::string::npos) << w.trialOutput;
+  EXPECT_NEAR(std::fabs(w.turned), 180, 25);
+  EXPECT_LT(std::hypot(w.end[0] - w.start[0], w.end[1] - w.start[1]), 0.4);
+}
+
+}  // namespace

@@ -1,0 +1,139 @@
+// Walking trials: every keyframe gait the decision uses, the model-based
+// walk with each of its gait parameter sets, walking to a point 4 m ahead
+// and turning on the spot by 180 degrees. The gaits run for the whole trial
+// (a gait cycle starts again as soon as one ends); walking to a point and
+// turning stop once the skill reports completion.
+//
+// With WALK_TRACE=FILE every cycle's server time, gyroscope, perceived leg
+// angles (degrees) and commanded leg velocities (rad/s) are written there as
+// one line, for comparing what was asked with what the joints did.
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+
+#include "motion/acthandle.h"
+#include "skills/skill.h"
+#include "trial.h"
+#include "walk/naowalk.h"
+#include "worldmodel/worldmodel.h"
+
+namespace {
+
+FILE* TraceFile() {
+  static FILE* f = [] {
+    const char* path = std::getenv("WALK_TRACE");
+    return path != nullptr ? std::fopen(path, "w") : nullptr;
+  }();
+  return f;
+}
+
+void Trace() {
+  FILE* f = TraceFile();
+  if (f == nullptr) return;
+  std::fprintf(f, "%.2f gyr %.1f %.1f %.1f |", wm.GetServerTime(), wm.m_Gyro.dx, wm.m_Gyro.dy,
+               wm.m_Gyro.dz);
+  for (int j = JID_LLEG_1; j <= JID_RLEG_6; ++j) std::fprintf(f, " %.1f", wm.m_HJ[j].fAngle);
+  std::fprintf(f, " |");
+  for (int j = JID_LLEG_1; j <= JID_RLEG_6; ++j) {
+    const HJCtrl& c = ACT.HJControl[j];
+    if (c.bCtrled)
+      std::fprintf(f, " %.2f", c.fAngle);
+    else
+      std::fprintf(f, " -");
+  }
+  std::fprintf(f, "\n");
+  std::fflush(f);
+}
+
+// With WALK_CROUCH=S the gait starts only after S seconds spent bending
+// both legs into a crouch (hip 30, knee -70, ankle 40), to tell a gait that
+// fails from straight legs from one that fails anyway.
+int CrouchCycles() {
+  static const int n = [] {
+    const char* s = std::getenv("WALK_CROUCH");
+    return s != nullptr ? static_cast<int>(std::atof(s) / 0.02) : 0;
+  }();
+  return n;
+}
+
+void Crouch() {
+  for (int j : {JID_LLEG_3, JID_RLEG_3}) ACT.AdjustHJ(j, 30, 0.1, 1);
+  for (int j : {JID_LLEG_4, JID_RLEG_4}) ACT.AdjustHJ(j, -70, 0.1, 1);
+  for (int j : {JID_LLEG_5, JID_RLEG_5}) ACT.AdjustHJ(j, 40, 0.1, 1);
+}
+
+// A trial that plays one gait for as long as the trial lasts.
+Trial Gait(const char* name, const char* what, std::function<void()> oneCall) {
+  return Trial{name, what, [oneCall](int iCycle) {
+                 if (iCycle < CrouchCycles())
+                   Crouch();
+                 else
+                   oneCall();
+                 Trace();
+                 return false;
+               }};
+}
+
+// The model-based walk straight ahead with gait parameter set iType.
+Trial ModelWalk(const char* name, const char* what, int iType) {
+  return Gait(name, what, [iType] {
+    wm.iNaoWalkType = iType;
+    naowalk.ExecuteWalk(0);
+  });
+}
+
+const TrialRegistration kGaits[] = {
+    TrialRegistration{Gait("walk", "keyframe forward walk", [] { ACT.Walk(0, false); })},
+    TrialRegistration{Gait("walkback", "keyframe backward walk", [] { ACT.WalkBack(false); })},
+    TrialRegistration{Gait("walksmall", "small forward steps", [] { ACT.WalkSmall(false); })},
+    TrialRegistration{
+        Gait("walkbacksmall", "small backward steps", [] { ACT.WalkBackSmall(false); })},
+    TrialRegistration{Gait("turnleft", "turning left on the spot (large)", [] { ACT.TurnLeft(1); })},
+    TrialRegistration{
+        Gait("turnright", "turning right on the spot (large)", [] { ACT.TurnRight(1); })},
+    TrialRegistration{Gait("turnleftsmall", "turning left on the spot (small)",
+                           [] { ACT.TurnLeft(0); })},
+    TrialRegistration{Gait("turnrightsmall", "turning right on the spot (small)",
+                           [] { ACT.TurnRight(0); })},
+    TrialRegistration{Gait("staticwalk", "marking time", [] { ACT.StaticWalk(); })},
+    TrialRegistration{Gait("moveleft", "side steps, Move(1)", [] { ACT.Move(1); })},
+    TrialRegistration{Gait("moveright", "side steps, Move(-1)", [] { ACT.Move(-1); })},
+    TrialRegistration{ModelWalk("naowalk3", "model-based walk, gait set 3 (walk to a point)", 3)},
+    TrialRegistration{ModelWalk("naowalk0", "model-based walk, gait set 0", 0)},
+    TrialRegistration{ModelWalk("naowalk1", "model-based walk, gait set 1 (small steps)", 1)},
+};
+
+// Walks to the point 4 m ahead of where the robot stands when the trial
+// starts (in the direction it faces), then stands.
+const TrialRegistration kWalkTo{
+    Trial{"walkto4", "walk to a point 4 m ahead with the decision's walking skill", [](int iCycle) {
+            static Vector vTarget;
+            if (iCycle == 0) {
+              const double a = wm.m_dBodyAng * M_PI / 180;
+              vTarget = Vector(wm.m_vSelfPos.Vx + 4 * std::cos(a),
+                               wm.m_vSelfPos.Vy + 4 * std::sin(a), 0);
+              std::printf("walkto4 target %.2f %.2f\n", vTarget.Vx, vTarget.Vy);
+            }
+            const bool bDone = skill.WalkTo(vTarget, false);
+            Trace();
+            if (bDone) std::printf("walkto4 done at cycle %d\n", iCycle);
+            return bDone;
+          }}};
+
+// Turns the body by 180 degrees with the decision's turning skill.
+const TrialRegistration kTurn180{
+    Trial{"turn180", "turn on the spot by 180 degrees", [](int iCycle) {
+            static double dTarget = 0;
+            if (iCycle == 0) {
+              dTarget = wm.m_dBodyAng + 180;
+              Skill::NormalizeAng(dTarget);
+              std::printf("turn180 from %.1f to %.1f\n", wm.m_dBodyAng, dTarget);
+            }
+            const bool bDone = skill.TurnTo(dTarget, false);
+            Trace();
+            if (bDone) std::printf("turn180 done at cycle %d, body %.1f\n", iCycle, wm.m_dBodyAng);
+            return bDone;
+          }}};
+
+}  // namespace
