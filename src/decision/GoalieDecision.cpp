@@ -38,12 +38,11 @@ bool Decision::Goalie_Do() {
     if (!bBeamOver) {
       bBeamOver = toACT.Beam(kKickOffPos, 5, false);
       bSettled = false;
-    } else if (!bSettled) {
-      // Settles as the field players do and then holds that pose. From the
-      // straight legs of Zero() the marking time of the kick-off throws the
-      // goalie over within half a second.
-      bSettled = toACT.StaticWalk();
     }
+    // Settles as the field players do and then holds that pose. From the
+    // straight legs of Zero() the marking time of the kick-off throws the
+    // goalie over within half a second.
+    if (bBeamOver && !bSettled) bSettled = toACT.StaticWalk();
     return true;
   }
 

@@ -336,9 +336,9 @@ TEST(Landing, NothingMovesBeforeTheRobotHasLanded) {
     EXPECT_TRUE(d.Actions().empty());
     EXPECT_TRUE(d.Beams().empty());
     wm.SetLanded();
-    d.Run(20);
+    d.Cycle();
     testing::internal::GetCapturedStdout();
-    EXPECT_FALSE(d.Actions().empty() && d.Beams().empty());
+    EXPECT_FALSE(d.Actions().empty());
   }
 }
 

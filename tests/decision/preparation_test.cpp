@@ -62,16 +62,17 @@ TEST_P(KickOffPreparation, StandFiveBeamsThenSettle) {
   DecisionDriver d(f.unum, std::get<1>(GetParam()));
   d.SetPlayMode("BeforeKickOff");
   ExpectStandThenBeams(d, f.beforeKickOff);
-  // Settling starts with the last beam. The goalie holds its zero posture
-  // every cycle; a defender marks time until that reports done (here on the
-  // second cycle after the beams), then stands still.
-  const std::string settle = f.unum == 1 ? "ACT.Zero" : "ACT.StaticWalk";
+  // Settling starts with the last beam: the goalie and a defender mark time
+  // until that reports done (here on the second cycle after the beams), then
+  // stand still. (The goalie held its zero posture every cycle before; from
+  // straight legs the kick-off's marking time threw it over.)
+  const std::string settle = "ACT.StaticWalk";
   EXPECT_EQ(d.Actions(), Names({"ACT.Beam", settle}));
   d.FinishOnCall("ACT.StaticWalk", 2);
   for (int i = 0; i < 4; ++i) {
     d.Cycle();
     EXPECT_TRUE(d.Beams().empty());
-    const bool settling = f.unum == 1 || i <= 1;
+    const bool settling = i <= 1;
     EXPECT_EQ(d.Actions(), settling ? Names({settle}) : Names()) << "cycle " << i;
   }
 }

@@ -46,7 +46,8 @@ MsgParse ParserAfter(const Case& s) {
 
 // Every field of got must hold either its value before the message or the
 // value the whole message gives (or, for a seen flag, false: every message
-// clears them).
+// clears them; or, for the foot pressure, 0: a foot without a whole item
+// has no contact).
 void ExpectEachFieldOldOrWhole(const State& got, const State& before, const State& whole, const std::string& what) {
   ASSERT_EQ(got.numbers.size(), before.numbers.size());
   for (std::size_t i = 0; i < got.numbers.size(); ++i) {
@@ -54,6 +55,8 @@ void ExpectEachFieldOldOrWhole(const State& got, const State& before, const Stat
     if (SameNumber(v, before.numbers[i]) || SameNumber(v, whole.numbers[i])) continue;
     const std::string name = parsertest::NumberName(i);
     if (v == 0 && name.size() > 8 && name.compare(name.size() - 8, 8, ".bCanSee") == 0) continue;
+    // A foot whose pressure item is cut off reads as a foot without contact.
+    if (v == 0 && name.compare(0, 4, "frp_") == 0) continue;
     ADD_FAILURE() << what << ": " << name << " = " << v << ", before " << before.numbers[i] << ", whole message "
                   << whole.numbers[i];
     return;

@@ -67,9 +67,9 @@ TEST_F(FixtureTest, BeforeInit) {
   EXPECT_TRUE(parser.m_bIsLeft);
   ExpectAllJointsZero();
   ExpectNothingSeen();
-  // No foot pressure items: the earlier readings stay.
-  EXPECT_DOUBLE_EQ(parser.m_frp_lf.cx, 1.5);
-  EXPECT_DOUBLE_EQ(parser.m_frp_rf.dz, 12.5);
+  // No foot pressure items (the robot hangs in the air): no contact, all 0.
+  EXPECT_DOUBLE_EQ(parser.m_frp_lf.cx, 0);
+  EXPECT_DOUBLE_EQ(parser.m_frp_rf.dz, 0);
 }
 
 TEST_F(FixtureTest, IdentityMessage) {
@@ -200,8 +200,8 @@ TEST_F(FixtureTest, RightTeamSeesTheLeftRobot) {
   ExpectPolar(parser.m_PolFlagPos[F_G1L].PolPos, 20.87, 14.32, 0.81, "G1L");
   ExpectPolar(parser.m_PolFlagPos[F_F2L].PolPos, 24.12, 33.24, -1.25, "F2L");
   ExpectPolar(parser.m_PolBallPos.PolPos, 11.52, 32.46, -2.79, "ball");
-  // No foot pressure in this message.
-  EXPECT_DOUBLE_EQ(parser.m_frp_lf.dz, 6.5);
+  // No foot pressure in this message: no contact, all 0.
+  EXPECT_DOUBLE_EQ(parser.m_frp_lf.dz, 0);
   ExpectAllJointsZero();
 }
 

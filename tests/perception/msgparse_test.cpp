@@ -132,7 +132,7 @@ TEST_F(ParseTest, FootPressureReadsZeroWhileTheFootHasNoContact) {
   // centre of pressure stays behind.
   const char* const withoutContact[] = {
       "(time (now 4))(FRP (n rf) (c -0.01 -0.02 -0.03) (f -1.5 2.5 21.5))",
-      "(time (now 4))(FRP (n lf) (c 0.5 0.6 0.7))(FRP (n rf) (c -0.01 -0.02 -0.03) (f -1.5 2.5 21.5))",
+      "(time (now 4))(FRP (n lf) (c 0.5 0.6 0.7))",
       "(time (now 4))(FRP (n lf) (c 0.5 0.6",
   };
   for (const char* msg : withoutContact) {

@@ -152,8 +152,9 @@ TEST(RealStand, ElevenRobotsStandFromTheirSpawnThroughTheKickOff) {
                           {"--port=" + std::to_string(field.AgentPort()),
                            "--unum=" + std::to_string(unum), "--teamname=Alpha"},
                           "player" + std::to_string(unum) + ".log"));
-    ASSERT_TRUE(field.ReadUntil([unum](const Truth& t) { return t.Robot("left", unum) != nullptr; },
-                                90))
+    // The scene names a robot's number only in a later full frame: count them.
+    ASSERT_TRUE(field.ReadUntil(
+        [unum](const Truth& t) { return static_cast<int>(t.robots.size()) >= unum; }, 90))
         << "robot " << unum << " never showed";
     const double joined = Now();
     field.ReadUntil([joined](const Truth&) { return Now() > joined + 0.3; }, 5);
