@@ -1,5 +1,5 @@
 // Walking on the real simulation server, judged by the server's own truth
-// (its monitor stream): the model-based walk walks a short way straight on
+// (its monitor stream): the walk to a point reaches a point 4 m ahead
 // without falling, and the turning skill turns the robot round on the spot.
 // Each scenario runs one robot through motion_trial against a fresh
 // synchronised server on free loopback ports.
@@ -10,6 +10,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cmath>
 #include <csignal>
 #include <cstdlib>
@@ -80,11 +81,16 @@ Watched RunTrial(const std::string& trial, double seconds, double bx, double by)
                       "--seconds=" + std::to_string(seconds), "--settle=2",
                       "--beam=" + std::to_string(bx) + "," + std::to_string(by) + ",0"});
   double prevHeading = 0;
-  // The synchronised server steps only while the robot answers: once the
-  // trial is over no frame comes any more.
-  while (monitor.Next(truth, 5) == MonitorClient::Status::kFrame) {
+  // The robot leaves the scene when the trial ends; 90 s of wall time bound
+  // the wait for it.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(90);
+  while (monitor.Next(truth, 5) == MonitorClient::Status::kFrame &&
+         std::chrono::steady_clock::now() < deadline) {
     const realmonitor::RobotTruth* r = truth.Robot("left", 1);
-    if (r == nullptr) continue;
+    if (r == nullptr) {
+      if (w.seen) break;
+      continue;
+    }
     if (!w.seen) {
       if (std::hypot(r->pos[0] - bx, r->pos[1] - by) > 0.3 || r->up[2] < 0.9) continue;
       w.seen = true;
@@ -108,15 +114,18 @@ Watched RunTrial(const std::string& trial, double seconds, double bx, double by)
   return w;
 }
 
-// The model-based walk (the gait the walk to a point uses) for 6 s from
-// standing: it gets into its start posture, steps off and walks at least
-// 0.6 m straight on (measured: about 0.25 m/s after the first second).
-TEST(WalkReal, ModelWalkGoesStraightOnWithoutFalling) {
-  const Watched w = RunTrial("naowalk3", 6, -8, 0);
+// The decision's walk to a point 4 m ahead (model-based walk, steered by
+// the skill) from standing: done within 20 s, no fall, the robot truly
+// within 0.3 m of the point (measured: 9 of 10 benchmark runs, done after
+// 10.6 to 11.6 s).
+TEST(WalkReal, WalksToAPointFourMetresAhead) {
+  const Watched w = RunTrial("walkto4", 22, -7, 0);
   ASSERT_TRUE(w.seen) << w.trialOutput;
   EXPECT_FALSE(w.fell);
-  EXPECT_GT(w.end[0] - w.start[0], 0.6);
-  EXPECT_LT(std::fabs(w.end[1] - w.start[1]), 0.4);
+  const size_t at = w.trialOutput.find("walkto4 done at cycle ");
+  ASSERT_NE(at, std::string::npos) << "the skill did not finish";
+  EXPECT_LE(std::atoi(w.trialOutput.c_str() + at + 22) * 0.02, 20.0);
+  EXPECT_LT(std::hypot(w.end[0] - (-3), w.end[1] - 0), 0.3);
 }
 
 // The turning skill turns the robot round from straight legs (measured: done
