@@ -7,10 +7,16 @@
 #   tools/launch/start.sh) against it, waits until they have all ended
 #   (Ctrl-C stops them) and prints how each ended and where it believed
 #   itself;
-# - no server answers: plays a short demonstration match on the practice
-#   server there (both teams, kick-off, a minute of play, a goal, GameOver)
-#   and prints who connected, where each player beamed, where it believed
-#   itself against where it stood, how it ended, and where the picture is.
+# - no server answers, and the real simulation server is installed
+#   ($REALSERVER, or ../shared/realserver next to the repository): plays a
+#   one-half match of 60 s on it, our team against eleven standing stand-ins
+#   (tools/realmatch/run.sh, on ports of its own), and prints its summary
+#   from the server's truth;
+# - no server answers and no real server is found (or PLAY_PRACTICE=1): plays
+#   a short demonstration match on the practice server there (both teams,
+#   kick-off, a minute of play, a goal, GameOver) and prints who connected,
+#   where each player beamed, where it believed itself against where it
+#   stood, how it ended, and where the picture is.
 #
 #   ./play.sh --unum=7 ...                    one player with those options
 set -euo pipefail
@@ -62,6 +68,14 @@ if server_answers "$host" "$port"; then
   echo
   echo "Logs: $dir"
   exit 0
+fi
+
+# A match on the real server, when there is one.
+if [ "${PLAY_PRACTICE:-0}" != 1 ] && "$root/tools/realserver/realserver.sh" find >/dev/null; then
+  echo "no server answers on $host:$port, and the real simulation server is installed" \
+    "($("$root/tools/realserver/realserver.sh" find)):"
+  echo "a 60 s half on it, $team against standing stand-ins (PLAY_PRACTICE=1 plays the practice demonstration)"
+  exec "$root/tools/realmatch/run.sh" --half=60 --opponent=stand --team="$team"
 fi
 
 # The demonstration match.

@@ -21,9 +21,9 @@ build="$root/build-san"
 cd "$build"
 export UBSAN_OPTIONS="print_stacktrace=1"
 # The leak check at exit costs each process a noticeable time, and the
-# process-level tests (labels e2e and launch) time how promptly whole teams
-# end: they run without it, everything else with it.
+# process-level tests (labels e2e, launch and real) time how promptly whole
+# teams end: they run without it, everything else with it.
 status=0
-ctest --output-on-failure -j"$(nproc)" -LE '^(e2e|launch)$' "$@" || status=1
-ASAN_OPTIONS="detect_leaks=0" ctest --output-on-failure -j"$(nproc)" -L '^(e2e|launch)$' "$@" || status=1
+ctest --output-on-failure -j"$(nproc)" -LE '^(e2e|launch|real)$' "$@" || status=1
+ASAN_OPTIONS="detect_leaks=0" ctest --output-on-failure -j"$(nproc)" -L '^(e2e|launch|real)$' "$@" || status=1
 exit $status

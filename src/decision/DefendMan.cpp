@@ -81,6 +81,8 @@ bool Decision::DefendMan_DO() {
   static bool bStaticWalkOver = false;
 
   UpdatePlayMode();
+  // GameOver ends the process whatever the robot is doing (getting up too).
+  if (wm.IsGameOver()) GameOver();
   const int iUnum = wm.GetUnum();
   const Formation* pForm = FormationOf(iUnum);
 
@@ -93,7 +95,7 @@ bool Decision::DefendMan_DO() {
 
   const bool bGoal = wm.IsGoalUs() || wm.IsGoalOpp();
   if (!bGoal) {
-    if (wm.IsFallOver() || Motion_State == CLIMB_PERIOD) {
+    if (Motion_State == CLIMB_PERIOD || HasFallen()) {
       FieldPlayer_Climb(true);
       return true;
     }

@@ -47,6 +47,8 @@ bool Decision::FreeMan_DO() {
   }();
 
   UpdatePlayMode();
+  // GameOver ends the process whatever the robot is doing (getting up too).
+  if (wm.IsGameOver()) GameOver();
 
   if (wm.IsBeforeKickOff()) {
     freeman::BeforeKickOff(*this, f);
@@ -54,7 +56,7 @@ bool Decision::FreeMan_DO() {
   }
 
   if (!wm.IsGoalUs() && !wm.IsGoalOpp()) {
-    if (wm.IsFallOver() || Motion_State == CLIMB_PERIOD) {
+    if (Motion_State == CLIMB_PERIOD || HasFallen()) {
       FieldPlayer_Climb(false);
       return true;
     }

@@ -27,19 +27,29 @@ const double kCatchX = -4;
 bool Decision::Goalie_Do() {
   static bool GoalClear = false;
   static bool bBeamOver = false;
+  static bool bSettled = false;  // the stand motion after the kick-off beam is done
 
   UpdatePlayMode_Goalie();
+  // GameOver ends the process whatever the goalie is doing (diving, getting up).
+  if (wm.IsGameOver()) GameOver();
 
   if (wm.IsBeforeKickOff()) {
     if (StandForStoppedPlay(GoalClear)) return true;
-    if (!bBeamOver) bBeamOver = toACT.Beam(kKickOffPos, 5, false);
-    if (bBeamOver) toACT.Zero();
+    if (!bBeamOver) {
+      bBeamOver = toACT.Beam(kKickOffPos, 5, false);
+      bSettled = false;
+    } else if (!bSettled) {
+      // Settles as the field players do and then holds that pose. From the
+      // straight legs of Zero() the marking time of the kick-off throws the
+      // goalie over within half a second.
+      bSettled = toACT.StaticWalk();
+    }
     return true;
   }
 
   const bool bGoal = wm.IsGoalUs() || wm.IsGoalOpp();
   if (!bGoal) {
-    if ((wm.IsFallOver() || Motion_State == CLIMB_PERIOD || wm.MustFallDown) &&
+    if ((Motion_State == CLIMB_PERIOD || wm.MustFallDown || HasFallen()) &&
         wm.m_bNeedCheckFall) {
       Goalie_Climb();
       return true;

@@ -10,8 +10,11 @@ Decision::Decision() : vShootTarget(wm.vGoalPos) {}
 bool Decision::Do() {
   bHaveIntro = true;
   const int iUnum = wm.GetUnum();
+  // After its spawn the robot drops onto the field: it keeps still until it
+  // has landed (or a beam has put it down), or it falls as it lands.
+  const bool bHold = iUnum >= 1 && iUnum <= 11 && !wm.HasLanded() && !wm.IsGameOver();
   if (iUnum == 1) {
-    const bool bResult = Goalie_Do();
+    const bool bResult = bHold || Goalie_Do();
     // The goalie speaks every cycle (the command built next carries it).
     wm.ShouldSay = true;
     std::cout << "wm.m_vSelfPos" << wm.m_vSelfPos << '\n';
@@ -19,12 +22,12 @@ bool Decision::Do() {
     return bResult;
   }
   if (iUnum >= 7 && iUnum <= 11) {
-    const bool bResult = FreeMan_DO();
+    const bool bResult = bHold || FreeMan_DO();
     wm.ShouldSay = false;
     return bResult;
   }
   if (iUnum >= 2 && iUnum <= 6) {
-    const bool bResult = DefendMan_DO();
+    const bool bResult = bHold || DefendMan_DO();
     wm.ShouldSay = false;
     return bResult;
   }

@@ -88,6 +88,11 @@ enum CATCH_TYPE { CATCH_NONE = 0, CATCH_LEFT = 1, CATCH_RIGHT = 2 };
 // Whether the kick of KICK_PERIOD is wanted.
 enum KICK_TYPE { KICK = 0, KICK_NONE = 1 };
 
+// Delay of the goalie's dive (ACT.CatchBall): the dive lasts (delay + 1) * 100
+// cycles in all unless play stops first, and the goalie gets up only after
+// it. With 1 it lies about 3 s after landing instead of 21 s.
+constexpr int kGoalieDiveDelay = 1;
+
 class Decision {
  public:
   Decision();
@@ -145,6 +150,9 @@ class Decision {
   // ---- the shared frame (decision_frame.cpp) ----
   // skill.ClearAll() then ACT.ClearAll().
   void ClearAll();
+  // The fall cues ask for a get-up: true while they are raised and the robot
+  // does not stand upright; cues found on an upright robot are lowered.
+  bool HasFallen();
   // Get-up step of a field player: Climb until standing. bDefendMan chooses
   // the bActionFinish left behind (true for the defend man, false for the free man).
   void FieldPlayer_Climb(bool bDefendMan);

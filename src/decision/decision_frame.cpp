@@ -12,6 +12,15 @@ void Decision::ClearAll() {
   toACT.ClearAll();
 }
 
+bool Decision::HasFallen() {
+  if (!wm.IsFallOver()) return false;
+  if (!wm.IsUpright()) return true;
+  // Standing upright on its feet: the cues are stale (a stumble it came out
+  // of, a fall before a beam) and must not throw it into a get-up.
+  wm.ClearFallCues();
+  return false;
+}
+
 void Decision::FieldPlayer_Climb(bool bDefendMan) {
   static bool NotClearAll = false;
   if (!NotClearAll) {
@@ -181,7 +190,7 @@ bool Decision::ContinueMotion_Goalie() {
       return ContinueStop(*this);
     case CATCH_PERIOD:
       std::cout << "扑救" << '\n';
-      if (toACT.CatchBall(CatchType, 10)) {
+      if (toACT.CatchBall(CatchType, kGoalieDiveDelay)) {
         std::cout << "bActionFinish" << '\n';
         wm.m_bNeedCheckFall = true;
         Motion_State = CLIMB_PERIOD;

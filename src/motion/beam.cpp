@@ -13,6 +13,8 @@ bool ActHandle::Beam(Vector vPos) {
   if (!std::isfinite(vPos.Vx) || !std::isfinite(vPos.Vy) || !std::isfinite(vPos.Vz)) return false;
   std::ostringstream msg;
   msg << "(beam " << vPos.Vx << " " << vPos.Vy << " " << vPos.Vz << ")";
+  // A beamed robot stands on the ground: its legs may move from now on.
+  wm.SetLanded();
   return connection.SendMsg(msg.str());
 }
 

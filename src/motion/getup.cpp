@@ -29,18 +29,20 @@ const KeyTable kHandAct = {
 };
 constexpr long kHandActLast = 15;
 
-// Standing pose that ends both get-ups.
-const KeyCmds kStandingPose = {
-    J(JID_LARM_1, -90, 0.1),    J(JID_RARM_1, -90, 0.1),
-    J(JID_LARM_2, 0, 0.1),      J(JID_RARM_2, 0, 0.1),
-    J(JID_LARM_3, -90, 0.1),    J(JID_RARM_3, 90, 0.1),
-    J(JID_LARM_4, -90, 0.1),    J(JID_RARM_4, 90, 0.1),
-    J(JID_LLEG_1, 0, 0.1),      J(JID_RLEG_1, 0, 0.1),
-    J(JID_LLEG_2, 0, 0.1),      J(JID_RLEG_2, 0, 0.1),
-    J(JID_LLEG_3, 37.77, 0.1),  J(JID_RLEG_3, 37.77, 0.1),
-    J(JID_LLEG_4, -82.81, 0.1), J(JID_RLEG_4, -82.81, 0.1),
-    J(JID_LLEG_5, 52.53, 0.1),  J(JID_RLEG_5, 52.53, 0.1),
-    J(JID_LLEG_6, 0, 0.1),      J(JID_RLEG_6, 0, 0.1)};
+// Standing pose that ends both get-ups, at one gain.
+KeyCmds StandingPose(double dGain) {
+  return {J(JID_LARM_1, -90, dGain),    J(JID_RARM_1, -90, dGain),
+          J(JID_LARM_2, 0, dGain),      J(JID_RARM_2, 0, dGain),
+          J(JID_LARM_3, -90, dGain),    J(JID_RARM_3, 90, dGain),
+          J(JID_LARM_4, -90, dGain),    J(JID_RARM_4, 90, dGain),
+          J(JID_LLEG_1, 0, dGain),      J(JID_RLEG_1, 0, dGain),
+          J(JID_LLEG_2, 0, dGain),      J(JID_RLEG_2, 0, dGain),
+          J(JID_LLEG_3, 37.77, dGain),  J(JID_RLEG_3, 37.77, dGain),
+          J(JID_LLEG_4, -82.81, dGain), J(JID_RLEG_4, -82.81, dGain),
+          J(JID_LLEG_5, 52.53, dGain),  J(JID_RLEG_5, 52.53, dGain),
+          J(JID_LLEG_6, 0, dGain),      J(JID_RLEG_6, 0, dGain)};
+}
+const KeyCmds kStandingPose = StandingPose(0.1);
 
 const KeyTable kFaceToSky = {
     {kFromStart, 39, WholeBody(0.4, 2, Both(JID_LARM_1, -90, 0.4, 2))},
@@ -58,8 +60,7 @@ const KeyTable kFaceToSky = {
      WholeBody(0.05, 2,
                Join({Both(JID_LARM_1, -90, 0.05, 2), Both(JID_LLEG_2, 0, 0.03, 2),
                      Both(JID_LLEG_3, 60, 0.04, 2), Both(JID_LLEG_5, -10, 0.05, 2)}))},
-    {180, 199, kStandingPose},
-    {200, 209, {}},
+    {180, 209, StandingPose(0.05)},
 };
 constexpr long kFaceToSkySteps = 210;
 
@@ -107,6 +108,10 @@ bool ActHandle::StandUpforFacetoSky() {
     wm.m_FRPIsCouch = false;
     wm.m_GYRIsLeftfall = false;
     wm.m_GYRIsRightfall = false;
+    // The sideways pressure cues too: IsFallOver() reads them, and a robot
+    // standing again must not start another get-up for an old side cue.
+    wm.m_FRPIsLeftfall = false;
+    wm.m_FRPIsRightfall = false;
     wm.m_cIsCouch = false;
     wm.m_cIsGrovel = false;
     wm.bHaveFallUp = false;
@@ -128,6 +133,8 @@ bool ActHandle::StandUpforFacetoGround() {
     wm.m_FRPIsCouch = false;
     wm.m_GYRIsLeftfall = false;
     wm.m_GYRIsRightfall = false;
+    wm.m_FRPIsLeftfall = false;
+    wm.m_FRPIsRightfall = false;
     wm.m_cIsCouch = false;
     wm.m_cIsGrovel = false;
     return true;

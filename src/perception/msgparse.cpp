@@ -30,6 +30,7 @@ constexpr textscan::Key kGameState("(GS");
 constexpr textscan::Key kGameTime("(t ");
 constexpr textscan::Key kPlayMode("pm");
 constexpr textscan::Key kGyro("GYR (n");
+constexpr textscan::Key kAcc("ACC (n");
 constexpr textscan::Key kAngle("ax");
 constexpr textscan::Key kCentre("c");
 constexpr textscan::Key kForce("f");
@@ -120,6 +121,7 @@ void MsgParse::Parse(std::string msg) {
   ParseServerTime(m_dServerTime);
   ParseGameState(m_dGameTime, m_sPlayMode);
   ParseGyro(m_Gyro);
+  ParseAcc(m_Acc);
 
   ClearSeeFlag();
   for (int i = 0; i < FLAG_NUM; ++i) ParseFlag(kFlagKeys[i], m_PolFlagPos[i]);
@@ -188,6 +190,22 @@ bool MsgParse::ParseGyro(GyroInfo& gyro) {
   return true;
 }
 
+bool MsgParse::ParseAcc(AccInfo& acc) {
+  const int pos = Search(m_sMsg, kAcc, 0);
+  if (pos < 0) return false;
+  int start = pos + 6;
+  int end = start;
+  GetString(m_sMsg, start, end);  // the sensor's name
+  if (start < 0) return false;
+  double x, y, z;
+  if (!ReadTriple(m_sMsg, end, x, y, z, end)) return false;
+  acc.ax = x;
+  acc.ay = y;
+  acc.az = z;
+  acc.dTime = m_dServerTime;
+  return true;
+}
+
 bool MsgParse::ClearSeeFlag() {
   for (auto& p : m_TeamMate) p.bCanSee = false;
   for (auto& p : m_Opponent) p.bCanSee = false;
@@ -212,16 +230,21 @@ bool MsgParse::ParseHJ(std::string key, HJInfo& joint) {
 }
 
 bool MsgParse::ParseFRP(std::string id, FRPInfo& frp) {
+  // The server sends the item only while the foot touches something: without
+  // it the foot carries nothing, and an old centre of pressure must not stay.
+  frp = FRPInfo();
   const int pos = FindText(m_sMsg, "FRP (n " + id + ")", 0);
   if (pos < 0) return false;
   const int c = Search(m_sMsg, kCentre, pos + 10);
   if (c < 0) return false;
+  FRPInfo read;
   int end = c;
-  if (!ReadTriple(m_sMsg, c, frp.cx, frp.cy, frp.cz, end)) return false;
+  if (!ReadTriple(m_sMsg, c, read.cx, read.cy, read.cz, end)) return false;
   const int f = Search(m_sMsg, kForce, end + 2);
   if (f < 0) return false;
-  if (!ReadTriple(m_sMsg, f, frp.dx, frp.dy, frp.dz, end)) return false;
-  frp.dTime = m_dServerTime;
+  if (!ReadTriple(m_sMsg, f, read.dx, read.dy, read.dz, end)) return false;
+  read.dTime = m_dServerTime;
+  frp = read;
   return true;
 }
 

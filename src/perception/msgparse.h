@@ -3,7 +3,8 @@
 // percept records. It does not build a syntax tree; every item is found by a
 // fixed key text and its numbers are read with the small token readers below.
 // An item that is missing (or cut off by the end of the message) leaves the
-// previous values in place.
+// previous values in place, except the foot pressure: a foot without its item
+// has no contact and reads all 0.
 
 #include <array>
 #include <utility>
@@ -24,6 +25,7 @@ class MsgParse {
   std::string m_sOppTeamName = "UNKNOWTEAM";
   std::string m_sPlayMode;      // play mode word as sent
   GyroInfo m_Gyro;
+  AccInfo m_Acc;
   std::array<PlayerPolPosInfo, PLAYER_NUM> m_TeamMate;  // uniform number - 1; own entry holds own feet
   std::array<PlayerPolPosInfo, PLAYER_NUM> m_Opponent;  // uniform number - 1
   std::array<PolPosInfo, FLAG_NUM> m_PolFlagPos;        // Flag_ID order
@@ -74,9 +76,11 @@ class MsgParse {
   bool ParseSide(bool& isLeft);
   bool ParsePlayer();
   bool ParseGyro(GyroInfo& gyro);
+  bool ParseAcc(AccInfo& acc);
   bool ParseFlag(std::string id, PolPosInfo& flag);
   bool ParseBall(PolPosInfo& ball);
   bool ParseHJ(std::string key, HJInfo& joint);
+  // False, and frp all 0 (no contact), when the foot's item is missing or cut off.
   bool ParseFRP(std::string id, FRPInfo& frp);
   bool ClearSeeFlag();
 

@@ -44,7 +44,17 @@ struct GyroInfo {
   double dTime = 0;  // server time of the message
 };
 
-// One foot force sensor: centre of pressure and force vector.
+// The torso accelerometer (m/s^2, torso frame: x right, y forward, z up).
+// Standing still it reads about (0, 0, 9.81): the reaction to gravity.
+struct AccInfo {
+  double ax = 0;
+  double ay = 0;
+  double az = 0;
+  double dTime = 0;  // server time of the message
+};
+
+// One foot force sensor: centre of pressure and force vector. The server
+// sends it only for a foot in contact; a foot without contact reads all 0.
 struct FRPInfo {
   double cx = 0;
   double cy = 0;

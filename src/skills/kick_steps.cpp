@@ -107,17 +107,24 @@ bool Skill::StepToKick(Vector /*vTarget*/, bool bClear) {
   if (!ball.bCanSee && iSee > 9) return true;
   if (ball.bCanSee) iSee = 0;
 
+  // Kicking distance: the ball about 0.21 m ahead of the body, where the
+  // kick drives it farthest (measured on the real server: about 4 m there,
+  // 2-3 m at 0.16-0.19 m). From the walking posture the camera sees the ball
+  // there about 22 degrees above the foot, about 1 degree more per cm.
   const FeetView f = SeeFeet();
-  if (p.AlreadyThere(Between(f.RForward, -20, -15) || Between(f.LForward, -20, -15))) return true;
-  if (p.Reached(Between(f.RForward, -19, -16) || Between(f.LForward, -19, -16)) || p.LastActDone())
+  if (p.AlreadyThere(Between(f.RForward, -24, -19) || Between(f.LForward, -24, -19))) return true;
+  if (p.Reached(Between(f.RForward, -23, -20) || Between(f.LForward, -23, -20)) || p.LastActDone())
     return reset();
 
   // The motion is chosen from the right foot over the first three calls,
-  // without moving yet.
+  // without moving yet. The camera is about 0.41 m above the ball's centre,
+  // so a sighting beyond 0.55 m means the ball is still about 0.3 m ahead:
+  // far enough for the walking gait (about 5 cm a cycle); nearer, the single
+  // steps (1-2 cm a cycle) do not step past the kicking distance.
   if (iSwitch <= 2) {
     iSwitch += 1;
-    const bool bFar = ball.PolPos.Px > 0.4;
-    if (f.RForward > -17)
+    const bool bFar = ball.PolPos.Px > 0.55;
+    if (f.RForward > -21)
       p.iMoveType = bFar ? -2 : -1;
     else
       p.iMoveType = bFar ? 2 : 1;

@@ -83,7 +83,9 @@ bool WorldModel::IsTurnToKick(Vector vTarget) {
 bool WorldModel::IsNearBall() { return GetDistInXY(m_vSelfPos, m_vBallPos) < 0.4999; }
 
 // The decisive test for starting a kick. The foot offsets and the ball
-// distance are those of the last cycle the ball was in view.
+// distance are those of the last cycle the ball was in view. The vertical
+// window is centred on the kicking distance the approach steps to (the ball
+// about 0.21 m ahead, some 22 degrees above the foot).
 bool WorldModel::IsKickable(Vector vTarget) {
   static FootOffsets offsets;
   static double dDist = 0;
@@ -94,7 +96,7 @@ bool WorldModel::IsKickable(Vector vTarget) {
     dDist = SenseParse.m_PolBallPos.PolPos.Px;
   }
   double a = std::fabs(m_dBodyAng - (vTarget - m_vBallPos).GetXYAngle());
-  return a <= 17 && dDist < 0.55 && FootInPlace(offsets, 5, -21, -14);
+  return a <= 17 && dDist < 0.55 && FootInPlace(offsets, 5, -25, -18);
 }
 
 // Looser confirmation after the final adjustment, always on the parser's
@@ -103,5 +105,5 @@ bool WorldModel::IsKickable_Again(Vector vTarget) {
   FootOffsets offsets;
   if (!ReadFootOffsets(m_iUnum, offsets)) return false;
   double a = std::fabs(m_dBodyAng - (vTarget - m_vBallPos).GetXYAngle());
-  return a < 20 && SenseParse.m_PolBallPos.PolPos.Px < 0.57 && FootInPlace(offsets, 6, -23, -12);
+  return a < 20 && SenseParse.m_PolBallPos.PolPos.Px < 0.57 && FootInPlace(offsets, 6, -27, -16);
 }

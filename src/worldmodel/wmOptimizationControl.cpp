@@ -35,6 +35,20 @@ void WorldModel::UpdateRobotblance() {
   static int Frpr = 0;
   static int FrpUcount = 0;
   static int FrpDcount = 0;
+  static int iResetsSeen = 0;
+  static int AccUcount = 0;
+  static int AccDcount = 0;
+  static int AccSideCount = 0;
+
+  // Cues lowered from outside (a beam, a robot found standing): the history
+  // that raised them goes too.
+  if (iResetsSeen != m_iFallCueResets) {
+    iResetsSeen = m_iFallCueResets;
+    for (double& r : GyroX) r = 0;
+    for (double& r : GyroY) r = 0;
+    FrpLcount = FrpRcount = Frpl = Frpr = FrpUcount = FrpDcount = 0;
+    AccUcount = AccDcount = AccSideCount = 0;
+  }
 
   // Rotation about x: backwards (couch) or forwards (grovel); whichever
   // rises first excludes the other.
@@ -104,6 +118,36 @@ void WorldModel::UpdateRobotblance() {
     FrpUcount = 0;
     FrpDcount = 0;
   }
+
+  // The torso lying flat, seen by the accelerometer. A robot on the ground
+  // rocks, and a foot that leaves the ground for a cycle sends no pressure
+  // at all, which breaks the pressure counts above; gravity along the
+  // torso's forward axis does not. Lying on the back the reaction to gravity
+  // points forward (+y), on the front backward (-y), on a side along x (+x
+  // on the left side). Same 41 cycles as the pressure pattern.
+  const double kLyingAcc = 7.0;
+  const bool bFlat = std::fabs(m_Acc.az) < kLyingAcc;
+  const bool bOnBack = bFlat && m_Acc.ay > kLyingAcc;
+  const bool bOnFront = bFlat && m_Acc.ay < -kLyingAcc;
+  const bool bOnSide = bFlat && std::fabs(m_Acc.ax) > kLyingAcc;
+  AccDcount = bOnBack ? AccDcount + 1 : 0;
+  AccUcount = bOnFront ? AccUcount + 1 : 0;
+  AccSideCount = bOnSide ? AccSideCount + 1 : 0;
+  if (AccDcount > 40) {
+    if (!m_cIsGrovel) m_cIsCouch = true;
+    AccDcount = 0;
+  }
+  if (AccUcount > 40) {
+    if (!m_cIsCouch) m_cIsGrovel = true;
+    AccUcount = 0;
+  }
+  if (AccSideCount > 40) {
+    if (m_Acc.ax > 0)
+      m_FRPIsLeftfall = true;
+    else
+      m_FRPIsRightfall = true;
+    AccSideCount = 0;
+  }
 }
 
 bool WorldModel::IsFallOver() const {
@@ -112,5 +156,26 @@ bool WorldModel::IsFallOver() const {
 }
 
 void WorldModel::UpdateFallState(int iClearType) {
-  if (iClearType == 1) m_FallState = FALL_NONE;
+  if (iClearType != 1) return;
+  m_FallState = FALL_NONE;
+  // Called when a beam sequence completes: the beam has stood the robot
+  // upright, so cues raised while it lay before are stale.
+  ClearFallCues();
+}
+
+void WorldModel::ClearFallCues() {
+  m_FRPIsCouch = m_FRPIsGrovel = m_FRPIsLeftfall = m_FRPIsRightfall = false;
+  m_GYRIsLeftfall = m_GYRIsRightfall = m_GYRIsCouch = m_GYRIsGrovel = false;
+  m_cIsCouch = m_cIsGrovel = false;
+  bHaveFallUp = bHaveFallDown = bHaveLeftfall = bHaveRightfall = false;
+  ++m_iFallCueResets;
+}
+
+bool WorldModel::IsUpright() const {
+  // Gravity within about 35 degrees of the torso's up axis, and the feet
+  // carrying at least 20 N of the robot's 45 N: sitting on the ground with
+  // the torso upright puts the weight on the seat, not on the feet.
+  const double kUprightAccZ = 8.0;
+  const double kFeetLoad = 20.0;
+  return m_Acc.az > kUprightAccZ && m_frp_lf.dz + m_frp_rf.dz > kFeetLoad;
 }

@@ -38,8 +38,10 @@ void WorldModel::UpdateBasicInfo() {
   m_dGameTime = SenseParse.m_dGameTime;
   m_sPlayMode = SenseParse.m_sPlayMode;
   m_Gyro = SenseParse.m_Gyro;
+  m_Acc = SenseParse.m_Acc;
   m_frp_lf = SenseParse.m_frp_lf;
   m_frp_rf = SenseParse.m_frp_rf;
+  if (m_frp_lf.dz > 0 && m_frp_rf.dz > 0) m_bLanded = true;
 
   m_iCycle += 1;
 

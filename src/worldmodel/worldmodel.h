@@ -69,6 +69,7 @@ class WorldModel {
   FRPInfo m_frp_lf;
   FRPInfo m_frp_rf;
   GyroInfo m_Gyro;
+  AccInfo m_Acc;
 
   // ---- positions ----
   Vector m_vSelfPos;           // own position
@@ -85,6 +86,8 @@ class WorldModel {
   FALLTYPE m_FallState = FALL_NONE;
   bool m_bNeedCheckFall = true;   // balance monitoring enabled
   bool MustFallDown = false;      // the goalie's dive asks to be treated as fallen
+  bool m_bLanded = false;         // see HasLanded()
+  int m_iFallCueResets = 0;       // counts ClearFallCues(); the detector restarts on a change
   Vector vGoalPos;                // shot target of this cycle
   bool ShouldSay = false;         // send a team message with this cycle's command
   Strategy_Context* strategy_container = nullptr;
@@ -207,7 +210,17 @@ class WorldModel {
   // ---- fall and balance ----
   void UpdateRobotblance();
   bool IsFallOver() const;
+  // Also lowers every fall cue: a beam stands the robot upright.
   void UpdateFallState(int iClearType);
+  // Lowers every fall cue and restarts the lying counts.
+  void ClearFallCues();
+  // The torso stands upright on loaded feet: the accelerometer sees gravity
+  // along the torso's up axis and the feet carry most of the weight.
+  bool IsUpright() const;
+  // The robot has landed after its spawn (both feet have touched the ground)
+  // or has been beamed: from then on its legs may move.
+  bool HasLanded() const { return m_bLanded; }
+  void SetLanded() { m_bLanded = true; }
 
   // ---- team communication ----
   // The goalie's plain 40-character broadcast (empty for other numbers).

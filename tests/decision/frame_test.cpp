@@ -268,6 +268,80 @@ TEST(GoalieFall, HandsFirstThenStandUp) {
   EXPECT_FALSE(wm.MustFallDown);
 }
 
+// Fall cues found on a robot that stands upright on its feet are stale: no
+// get-up starts and the cues are lowered. A robot that is not upright gets up.
+class StaleFallCues : public testing::TestWithParam<int> {};
+
+TEST_P(StaleFallCues, AnUprightRobotStartsNoGetUp) {
+  struct Case {
+    const char* what;
+    double az, feet;  // accelerometer z; vertical force on each foot, N
+    bool getsUp;
+  };
+  const Case cases[] = {
+      {"standing upright", 9.75, 22.6, false},
+      {"lying on the back", 0.3, 8, true},
+      {"sitting", 9.8, 3, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    DecisionDriver d(GetParam());
+    d.SetPlayMode("PlayOn");
+    d.SetPose(-10.4, 0);
+    d.SetBall(3, 2);
+    wm.m_bNeedCheckFall = true;
+    wm.m_cIsCouch = true;
+    wm.m_FRPIsLeftfall = true;
+    wm.m_Acc.az = c.az;
+    wm.m_frp_lf.dz = wm.m_frp_rf.dz = c.feet;
+    testing::internal::CaptureStdout();
+    d.Cycle();
+    testing::internal::GetCapturedStdout();
+    const bool climbs = d.Called("skill.Climb") || d.Called("ACT.StandUp");
+    EXPECT_EQ(climbs, c.getsUp);
+    EXPECT_EQ(d.State() == CLIMB_PERIOD, c.getsUp);
+    EXPECT_EQ(wm.IsFallOver(), c.getsUp);
+  }
+}
+
+TEST_P(StaleFallCues, AGetUpUnderWayGoesOnOnceTheRobotIsUp) {
+  DecisionDriver d(GetParam());
+  d.SetPlayMode("PlayOn");
+  d.SetPose(-10.4, 0);
+  d.SetBall(3, 2);
+  wm.m_cIsCouch = true;
+  decision.Motion_State = CLIMB_PERIOD;
+  wm.m_Acc.az = 9.75;  // the get-up has stood it up; its last steps still run
+  wm.m_frp_lf.dz = wm.m_frp_rf.dz = 22.6;
+  testing::internal::CaptureStdout();
+  d.Cycle();
+  testing::internal::GetCapturedStdout();
+  EXPECT_TRUE(d.Called("skill.Climb") || d.Called("ACT.StandUp"));
+  EXPECT_TRUE(wm.m_cIsCouch);
+}
+
+INSTANTIATE_TEST_SUITE_P(Roles, StaleFallCues, testing::Values(1, 4, 8));
+
+// Right after its spawn the robot drops onto the field: until it has landed
+// on both feet, or has been beamed, the decision asks for nothing.
+TEST(Landing, NothingMovesBeforeTheRobotHasLanded) {
+  for (int unum : {1, 3, 9}) {
+    SCOPED_TRACE(unum);
+    DecisionDriver d(unum);
+    wm.m_bLanded = false;
+    d.SetPlayMode("BeforeKickOff");
+    d.Answer("ACT.StaticWalk", true);
+    testing::internal::CaptureStdout();
+    EXPECT_TRUE(d.Run(20));
+    EXPECT_TRUE(d.Actions().empty());
+    EXPECT_TRUE(d.Beams().empty());
+    wm.SetLanded();
+    d.Run(20);
+    testing::internal::GetCapturedStdout();
+    EXPECT_FALSE(d.Actions().empty() && d.Beams().empty());
+  }
+}
+
 class NoGetUpDuringAGoal : public testing::TestWithParam<int> {};
 
 TEST_P(NoGetUpDuringAGoal, TheFallenPlayerIsBeamedInstead) {

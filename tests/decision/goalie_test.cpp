@@ -59,7 +59,7 @@ TEST_P(Dive, StartsOnlyBelowMinusFourTowardTheBallsSide) {
   d.Cycle();
   EXPECT_EQ(d.Actions(), Names({"ACT.CatchBall"}));
   EXPECT_EQ(d.First("ACT.CatchBall").iArg, c.side);
-  EXPECT_EQ(d.First("ACT.CatchBall").iArg2, 10);
+  EXPECT_EQ(d.First("ACT.CatchBall").iArg2, 1);  // the dive's delay, cut from 10
   EXPECT_EQ(d.State(), CLIMB_PERIOD);
   EXPECT_TRUE(wm.m_bNeedCheckFall);
   d.Cycle();

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -124,4 +125,35 @@ TEST(Launcher, StartWithoutAPlayerProgramFails) {
   EXPECT_EQ(RunScript("start.sh", {}, dir + "/start.log"), 1);
   EXPECT_NE(ReadWholeFile(dir + "/start.log").find("no player at"), std::string::npos);
   std::filesystem::remove_all(dir);
+}
+
+TEST(Launcher, SpacedStartAnnouncesThePlayersInUniformOrder) {
+  // START_SPACING starts the players one after the other, as the real
+  // simulation server needs them; all at once they would announce themselves
+  // in any order.
+  const std::string dir = MakeTempDir("launcher");
+  PracticeServerProcess server;
+  ASSERT_TRUE(server.Start(dir, {"--timeline=BeforeKickOff", "--players=11", "--record=" + dir + "/record.jsonl"}))
+      << server.Log();
+  ::setenv("LOG_DIR", (dir + "/Alpha").c_str(), 1);
+  ::setenv("PLAYER", PlayerPath().c_str(), 1);
+  ::setenv("START_SPACING", "0.3", 1);
+  const auto before = std::chrono::steady_clock::now();
+  ASSERT_EQ(RunScript("start.sh", {"127.0.0.1", std::to_string(server.Port()), "Alpha"}, dir + "/start.log"), 0)
+      << ReadWholeFile(dir + "/start.log");
+  const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - before).count();
+  ::unsetenv("START_SPACING");
+  EXPECT_GE(took, 10 * 0.3);
+
+  std::vector<RecordLine> record;
+  for (int i = 0; i < 200 && EventsOf(record, "init").size() < 11; ++i) {
+    ::usleep(50000);
+    record = ReadRecord(dir + "/record.jsonl");
+  }
+  const auto inits = EventsOf(record, "init");
+  ASSERT_EQ(inits.size(), 11u) << server.Log();
+  for (int unum = 1; unum <= 11; ++unum) EXPECT_EQ(inits[unum - 1].at("unum"), std::to_string(unum));
+
+  EXPECT_EQ(RunScript("kill.sh", {"Alpha"}, dir + "/kill.log"), 0) << ReadWholeFile(dir + "/kill.log");
+  if (!HasFailure()) std::filesystem::remove_all(dir);
 }

@@ -254,7 +254,20 @@ TEST(GetUp, FaceUpAndFaceDownWindows) {
                 {JID_RLEG_4, -130, 0.3}, {JID_LLEG_5, -30, 0.3}, {JID_RLEG_5, -30, 0.3},
                 {JID_LLEG_6, 0, 0.2}, {JID_RLEG_6, 0, 0.2}},
                "face up, legs drawn in");
-  EXPECT_EQ(MotionDriver::Probe([] { return ACT.StandUpforFacetoSky(); }, 205).size(), 0u);
+  // Face up, the standing pose comes at half the gain and through step 209:
+  // rising faster throws the robot back onto its back.
+  for (long step : {180L, 205L}) {
+    ExpectWindow([] { return ACT.StandUpforFacetoSky(); }, step,
+                 {{JID_LARM_1, -90, 0.05}, {JID_RARM_1, -90, 0.05}, {JID_LARM_2, 0, 0.05},
+                  {JID_RARM_2, 0, 0.05}, {JID_LARM_3, -90, 0.05}, {JID_RARM_3, 90, 0.05},
+                  {JID_LARM_4, -90, 0.05}, {JID_RARM_4, 90, 0.05}, {JID_LLEG_1, 0, 0.05},
+                  {JID_RLEG_1, 0, 0.05}, {JID_LLEG_2, 0, 0.05}, {JID_RLEG_2, 0, 0.05},
+                  {JID_LLEG_3, 37.77, 0.05}, {JID_RLEG_3, 37.77, 0.05},
+                  {JID_LLEG_4, -82.81, 0.05}, {JID_RLEG_4, -82.81, 0.05},
+                  {JID_LLEG_5, 52.53, 0.05}, {JID_RLEG_5, 52.53, 0.05}, {JID_LLEG_6, 0, 0.05},
+                  {JID_RLEG_6, 0, 0.05}},
+                 "face up, standing pose");
+  }
   ExpectWindow([] { return ACT.StandUpforFacetoGround(); }, 60,
                {{JID_LARM_1, 0, 0.2}, {JID_RARM_1, 0, 0.2}, {JID_LARM_2, 0, 0.2},
                 {JID_RARM_2, 0, 0.2}, {JID_LARM_3, 0, 0.2}, {JID_RARM_3, 0, 0.2},
@@ -300,10 +313,13 @@ TEST(GetUp, CompletedGetUpsClearTheirFlags) {
     EXPECT_FALSE(MotionDriver::Cycle(c.getup, 0)) << c.name;
     EXPECT_TRUE(wm.m_cIsCouch) << c.name;
     EXPECT_TRUE(MotionDriver::Cycle(c.getup)) << c.name;
+    // The sideways pressure cues go too: IsFallOver() reads them, and an old
+    // one would start the next get-up of a robot that stands.
     EXPECT_FALSE(wm.m_FRPIsCouch || wm.m_FRPIsGrovel || wm.m_GYRIsLeftfall ||
-                 wm.m_GYRIsRightfall || wm.m_cIsCouch || wm.m_cIsGrovel)
+                 wm.m_GYRIsRightfall || wm.m_cIsCouch || wm.m_cIsGrovel ||
+                 wm.m_FRPIsLeftfall || wm.m_FRPIsRightfall)
         << c.name;
-    EXPECT_TRUE(wm.m_FRPIsLeftfall && wm.m_FRPIsRightfall) << c.name;  // never cleared here
+    EXPECT_FALSE(wm.IsFallOver()) << c.name;
     EXPECT_EQ(wm.m_GYRIsCouch, !c.clearsGyrCouch) << c.name;
     EXPECT_EQ(wm.m_GYRIsGrovel, !c.clearsGyrGrovel) << c.name;
     EXPECT_EQ(wm.bHaveFallUp, !c.clearsHave) << c.name;

@@ -111,23 +111,26 @@ void ReadLandmark(MsgParse& p, std::string msg, std::string id, PolPosInfo& out)
   out.bCanSee = true;
 }
 
+// A foot whose item is missing or cut off has no contact: all 0.
 void ReadFoot(MsgParse& p, std::string msg, std::string id, FRPInfo& frp) {
+  frp = FRPInfo();
   const int pos = Find(msg, "FRP (n " + id + ")", 0);
   if (pos < 0) return;
   const int c = Find(msg, "c", pos + 10);
   if (c < 0) return;
   int end = 0;
-  Polar v;
-  if (!GetPolar(msg, c, v, end)) return;
-  frp.cx = v.Px;
-  frp.cy = v.Py;
-  frp.cz = v.Pz;
+  Polar centre;
+  if (!GetPolar(msg, c, centre, end)) return;
   const int f = Find(msg, "f", end + 2);
   if (f < 0) return;
-  if (!GetPolar(msg, f, v, end)) return;
-  frp.dx = v.Px;
-  frp.dy = v.Py;
-  frp.dz = v.Pz;
+  Polar force;
+  if (!GetPolar(msg, f, force, end)) return;
+  frp.cx = centre.Px;
+  frp.cy = centre.Py;
+  frp.cz = centre.Pz;
+  frp.dx = force.Px;
+  frp.dy = force.Py;
+  frp.dz = force.Pz;
   frp.dTime = p.m_dServerTime;
 }
 
@@ -241,6 +244,20 @@ void Read(MsgParse& p, std::string msg, int ownUnum) {
       p.m_Gyro.dy = rates.Py;
       p.m_Gyro.dz = rates.Pz;
       p.m_Gyro.dTime = p.m_dServerTime;
+    }
+  }
+
+  pos = Find(msg, "ACC (n", 0);
+  if (pos >= 0) {
+    int start = pos + 6, end = start;
+    GetString(msg, start, end);
+    Polar a;
+    int last = 0;
+    if (start >= 0 && GetPolar(msg, end, a, last)) {
+      p.m_Acc.ax = a.Px;
+      p.m_Acc.ay = a.Py;
+      p.m_Acc.az = a.Pz;
+      p.m_Acc.dTime = p.m_dServerTime;
     }
   }
 

@@ -111,9 +111,11 @@ TEST_F(ParseTest, EachJointKeyFillsItsOwnEntry) {
   EXPECT_DOUBLE_EQ(parser.m_HJ[2].fAngle, 2.5);
 }
 
-TEST_F(ParseTest, FootPressureKeepsWhatWasReadBeforeAMissingPart) {
-  parser.Parse("(time (now 3))(FRP (n lf) (c 0.01 -0.02 0.03) (f 1.5 -2.5 22.59))"
-               "(FRP (n rf) (c -0.01 -0.02 -0.03) (f -1.5 2.5 21.5))");
+TEST_F(ParseTest, FootPressureReadsZeroWhileTheFootHasNoContact) {
+  const std::string both =
+      "(time (now 3))(FRP (n lf) (c 0.01 -0.02 0.03) (f 1.5 -2.5 22.59))"
+      "(FRP (n rf) (c -0.01 -0.02 -0.03) (f -1.5 2.5 21.5))";
+  parser.Parse(both);
   EXPECT_DOUBLE_EQ(parser.m_frp_lf.cx, 0.01);
   EXPECT_DOUBLE_EQ(parser.m_frp_lf.cy, -0.02);
   EXPECT_DOUBLE_EQ(parser.m_frp_lf.cz, 0.03);
@@ -125,14 +127,36 @@ TEST_F(ParseTest, FootPressureKeepsWhatWasReadBeforeAMissingPart) {
   EXPECT_DOUBLE_EQ(parser.m_frp_rf.dx, -1.5);
   EXPECT_DOUBLE_EQ(parser.m_frp_rf.dz, 21.5);
 
-  // No force part: the centre is taken, the force and the time stay.
-  parser.Parse("(time (now 4))(FRP (n lf) (c 0.5 0.6 0.7))");
-  EXPECT_DOUBLE_EQ(parser.m_frp_lf.cx, 0.5);
-  EXPECT_DOUBLE_EQ(parser.m_frp_lf.cz, 0.7);
-  EXPECT_DOUBLE_EQ(parser.m_frp_lf.dx, 1.5);
-  EXPECT_DOUBLE_EQ(parser.m_frp_lf.dz, 22.59);
-  EXPECT_DOUBLE_EQ(parser.m_frp_lf.dTime, 3);
-  EXPECT_DOUBLE_EQ(parser.m_frp_rf.cx, -0.01);  // no item at all
+  // The server sends the item only for a foot in contact: a foot without
+  // it, or with an item cut off before its force, reads all 0, and no old
+  // centre of pressure stays behind.
+  const char* const withoutContact[] = {
+      "(time (now 4))(FRP (n rf) (c -0.01 -0.02 -0.03) (f -1.5 2.5 21.5))",
+      "(time (now 4))(FRP (n lf) (c 0.5 0.6 0.7))(FRP (n rf) (c -0.01 -0.02 -0.03) (f -1.5 2.5 21.5))",
+      "(time (now 4))(FRP (n lf) (c 0.5 0.6",
+  };
+  for (const char* msg : withoutContact) {
+    parser.Parse(both);
+    parser.Parse(msg);
+    const FRPInfo& lf = parser.m_frp_lf;
+    EXPECT_TRUE(lf.cx == 0 && lf.cy == 0 && lf.cz == 0 && lf.dx == 0 && lf.dy == 0 && lf.dz == 0 &&
+                lf.dTime == 0)
+        << msg;
+  }
+  EXPECT_DOUBLE_EQ(parser.m_frp_rf.cx, 0);  // the last message had no right foot either
+}
+
+TEST_F(ParseTest, AccelerometerIsReadWholeOrNotAtAll) {
+  parser.Parse("(time (now 6.34))(GYR (n torso) (rt 0.00 0.00 0.00))(ACC (n torso) (a -0.00 -1.1 9.75))");
+  EXPECT_DOUBLE_EQ(parser.m_Acc.ax, 0);
+  EXPECT_DOUBLE_EQ(parser.m_Acc.ay, -1.1);
+  EXPECT_DOUBLE_EQ(parser.m_Acc.az, 9.75);
+  EXPECT_DOUBLE_EQ(parser.m_Acc.dTime, 6.34);
+
+  parser.Parse("(time (now 6.36))(ACC (n torso) (a 1 2");
+  EXPECT_DOUBLE_EQ(parser.m_Acc.ay, -1.1);
+  EXPECT_DOUBLE_EQ(parser.m_Acc.az, 9.75);
+  EXPECT_DOUBLE_EQ(parser.m_Acc.dTime, 6.34);
 }
 
 TEST_F(ParseTest, LandmarksGoToTheirFlagIdEntries) {

@@ -40,6 +40,10 @@ void VisitAll(const MsgParse& p, Emit& emit) {
   emit.Num(Name{"Gyro", -1, "dy"}, p.m_Gyro.dy);
   emit.Num(Name{"Gyro", -1, "dz"}, p.m_Gyro.dz);
   emit.Num(Name{"Gyro", -1, "dTime"}, p.m_Gyro.dTime);
+  emit.Num(Name{"Acc", -1, "ax"}, p.m_Acc.ax);
+  emit.Num(Name{"Acc", -1, "ay"}, p.m_Acc.ay);
+  emit.Num(Name{"Acc", -1, "az"}, p.m_Acc.az);
+  emit.Num(Name{"Acc", -1, "dTime"}, p.m_Acc.dTime);
   const char* polarFields[5][3] = {{"head.Px", "head.Py", "head.Pz"},
                                    {"rlowerarm.Px", "rlowerarm.Py", "rlowerarm.Pz"},
                                    {"llowerarm.Px", "llowerarm.Py", "llowerarm.Pz"},

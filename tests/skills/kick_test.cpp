@@ -81,12 +81,13 @@ TEST(StepToKickTest, DecidesInThreeCallsThenSteps) {
     double hipTarget;  // right hip pitch of a single step's second window
   };
   const Case cases[] = {
-      {"at kicking distance", 0, 0, -18, 0.45, true, Played::None, 0},
-      {"the neck turned: forward offset from the lateral angle", 90, 18, 0, 0.45, true, Played::None, 0},
-      {"too close, ball far", 0, 0, -10, 0.5, false, Played::Step, 33},
+      {"at kicking distance", 0, 0, -22, 0.45, true, Played::None, 0},
+      {"the neck turned: forward offset from the lateral angle", 90, 22, 0, 0.45, true, Played::None, 0},
+      {"too close, ball far", 0, 0, -10, 0.6, false, Played::Step, 33},
       {"too close, ball near", 0, 0, -10, 0.3, false, Played::Step, 33},
       {"too far, ball near", 0, 0, -25, 0.3, false, Played::Step, 26},
-      {"too far, ball far", 0, 0, -25, 0.5, false, Played::Walk, 0},
+      {"too far, ball far", 0, 0, -25, 0.6, false, Played::Walk, 0},
+      {"too far, ball sighted within 0.55", 0, 0, -25, 0.55, false, Played::Step, 26},
       {"neck turned the other way", -90, 18, 0, 0.3, false, Played::Step, 33},
   };
   for (const Case& c : cases) {
@@ -120,7 +121,7 @@ TEST(StepToKickTest, FinishesTheRunningCycleOnceAtDistance) {
   Feet(d, 0, -10, 40, 0, 0.3);
   std::vector<CallRecord> calls;
   for (int i = 0; i < 6; ++i) calls.push_back(d.Call([] { return skill.StepToKick(kGoal, false); }));
-  Feet(d, 0, -17.5, 40, 0, 0.3);  // at distance while the step (begun at call 4) runs
+  Feet(d, 0, -21.5, 40, 0, 0.3);  // at distance while the step (begun at call 4) runs
   const auto rest = d.RunUntilDone([] { return skill.StepToKick(kGoal, false); }, 50);
   ASSERT_EQ(rest.back().result, 1);
   // Three calls deciding, the step's 15 calls (steps 0 to 14), then done.
@@ -189,7 +190,7 @@ TEST(MicroAdjustForShootTest, FromBehindTheBallSideStepsStepsMarksTimeAndKicks) 
   int stepCalls = 0;
   const auto calls = a.Run(2000, [&](const CallRecord& r) {
     if (r.out.find("MoveToKick") != std::string::npos && !timer.IsTimerRun()) Feet(a.d, 4, -25, 14, -25);
-    if (r.out.find("StepToKick-") != std::string::npos && ++stepCalls == 8) Feet(a.d, 4, -17.5, 14, -25);
+    if (r.out.find("StepToKick-") != std::string::npos && ++stepCalls == 8) Feet(a.d, 4, -21.5, 14, -25);
   });
   ASSERT_EQ(calls.back().result, 1);
   const auto lines = Lines(calls);

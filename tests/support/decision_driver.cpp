@@ -22,6 +22,7 @@ DecisionDriver::DecisionDriver(int unum, bool isLeft)
     : scene(unum, isLeft), peer_(new LoopbackPeer) {
   scene.updateWorld = false;
   scene.SetPlayMode("BeforeKickOff");
+  wm.SetLanded();  // the robot stands on the field, its legs free to move
   connection.SetHostIP("127.0.0.1");
   connection.SetHostPort(peer_->Port());
   EXPECT_TRUE(connection.Connect());

@@ -144,10 +144,133 @@ TEST(FallDetection, PinnedSolesAsTheServerWritesThem) {
 
 TEST(FallState, ResetOnlyByClearType1) {
   wm.m_FallState = FALL_DOWN;
+  wm.m_cIsCouch = true;
   wm.UpdateFallState(0);
   EXPECT_EQ(wm.m_FallState, FALL_DOWN);
+  EXPECT_TRUE(wm.m_cIsCouch);
   wm.UpdateFallState(1);
   EXPECT_EQ(wm.m_FallState, FALL_NONE);
+}
+
+// The accelerometer (torso frame, m/s^2) of a robot lying still, with both
+// feet off the ground (no pressure item: all 0).
+struct Lie {
+  const char* what;
+  double ax, ay, az;
+  bool WorldModel::*flag;
+  int risesIn;  // 0: never within 200 cycles
+};
+
+int LieCyclesUntil(const Lie& l, int n) {
+  for (int i = 1; i <= n; ++i) {
+    wm.m_Gyro = GyroInfo();
+    wm.m_frp_lf = FRPInfo();
+    wm.m_frp_rf = FRPInfo();
+    wm.m_Acc.ax = l.ax;
+    wm.m_Acc.ay = l.ay;
+    wm.m_Acc.az = l.az;
+    wm.UpdateRobotblance();
+    if (wm.*l.flag) return i;
+  }
+  return 0;
+}
+
+TEST(FallDetection, LyingSeenByTheAccelerometerAsLongAsByThePressure) {
+  const Lie lies[] = {
+      {"on the back", 0, 9.81, 0.3, &WorldModel::m_cIsCouch, 41},
+      {"on the back, rolled 30 degrees", 4.9, 8.5, -1.5, &WorldModel::m_cIsCouch, 41},
+      {"on the front", 0.2, -9.8, 0.4, &WorldModel::m_cIsGrovel, 41},
+      {"on the left side", 9.8, 0.5, 0.3, &WorldModel::m_FRPIsLeftfall, 41},
+      {"on the right side", -9.8, 0.5, 0.3, &WorldModel::m_FRPIsRightfall, 41},
+      {"standing", 0, -1.1, 9.75, &WorldModel::m_cIsCouch, 0},
+      {"leaning back 40 degrees", 0, 6.3, 7.5, &WorldModel::m_cIsCouch, 0},
+      {"no accelerometer item", 0, 0, 0, &WorldModel::m_cIsCouch, 0},
+  };
+  for (const Lie& l : lies) {
+    SCOPED_TRACE(l.what);
+    LowerAllCues();
+    LieCyclesUntil({"neutral", 0, 0, 9.81, l.flag, 0}, 5);
+    EXPECT_EQ(LieCyclesUntil(l, 200), l.risesIn);
+    EXPECT_EQ(wm.IsFallOver(), l.risesIn > 0);
+  }
+}
+
+TEST(FallDetection, AFootLeavingTheGroundDoesNotHideALieOnTheBack) {
+  // Lying on the back the robot rocks: every tenth cycle one heel lifts and
+  // its pressure item is missing. The pressure count restarts each time; the
+  // accelerometer's does not.
+  for (int i = 1; i <= 41; ++i) {
+    wm.m_Acc.ay = 9.7;
+    wm.m_Acc.az = -1.8;
+    wm.m_frp_lf = FRPInfo();
+    wm.m_frp_rf = FRPInfo();
+    if (i % 10 != 0) {
+      wm.m_frp_lf.cy = -0.08;
+      wm.m_frp_lf.dz = 8;
+    }
+    wm.m_frp_rf.cy = -0.08;
+    wm.m_frp_rf.dz = 12;
+    wm.UpdateRobotblance();
+    EXPECT_EQ(wm.m_cIsCouch, i == 41) << i;
+  }
+}
+
+TEST(FallDetection, TheLyingCuesExcludeEachOther) {
+  EXPECT_EQ(LieCyclesUntil({"front", 0, -9.8, 0.4, &WorldModel::m_cIsGrovel, 0}, 50), 41);
+  EXPECT_EQ(LieCyclesUntil({"back", 0, 9.8, 0.4, &WorldModel::m_cIsCouch, 0}, 100), 0);
+  EXPECT_FALSE(wm.m_cIsCouch);
+}
+
+TEST(FallDetection, ABeamLowersEveryCueAndRestartsTheCounts) {
+  Sensors toes{0, 0, 0, 0.08, 0, 0.08};
+  EXPECT_EQ(CyclesUntil(toes, 41, wm.m_cIsGrovel), 41);
+  for (bool WorldModel::*f :
+       {&WorldModel::m_FRPIsLeftfall, &WorldModel::m_FRPIsRightfall, &WorldModel::m_GYRIsLeftfall,
+        &WorldModel::m_GYRIsRightfall, &WorldModel::m_GYRIsCouch, &WorldModel::m_FRPIsCouch,
+        &WorldModel::m_FRPIsGrovel, &WorldModel::bHaveFallUp, &WorldModel::bHaveFallDown,
+        &WorldModel::bHaveLeftfall, &WorldModel::bHaveRightfall}) {
+    wm.*f = true;
+  }
+  wm.m_cIsGrovel = false;
+  EXPECT_EQ(CyclesUntil(toes, 40, wm.m_cIsGrovel), 0);  // 40 of the next 41
+
+  wm.UpdateFallState(1);  // a beam sequence has completed
+  for (bool WorldModel::*f :
+       {&WorldModel::m_FRPIsLeftfall, &WorldModel::m_FRPIsRightfall, &WorldModel::m_GYRIsLeftfall,
+        &WorldModel::m_GYRIsRightfall, &WorldModel::m_GYRIsCouch, &WorldModel::m_GYRIsGrovel,
+        &WorldModel::m_FRPIsCouch, &WorldModel::m_FRPIsGrovel, &WorldModel::m_cIsCouch,
+        &WorldModel::m_cIsGrovel, &WorldModel::bHaveFallUp, &WorldModel::bHaveFallDown,
+        &WorldModel::bHaveLeftfall, &WorldModel::bHaveRightfall}) {
+    EXPECT_FALSE(wm.*f);
+  }
+  EXPECT_FALSE(wm.IsFallOver());
+  // The count that was under way starts again from nothing.
+  EXPECT_EQ(CyclesUntil(toes, 40, wm.m_cIsGrovel), 0);
+  EXPECT_EQ(CyclesUntil(toes, 1, wm.m_cIsGrovel), 1);
+}
+
+TEST(Upright, GravityAlongTheTorsoAndTheWeightOnTheFeet) {
+  struct Case {
+    const char* what;
+    double az;        // accelerometer along the torso's up axis
+    double lfz, rfz;  // vertical force on each foot, N
+    bool upright;
+  };
+  const Case cases[] = {
+      {"standing on both feet", 9.75, 22.6, 22.6, true},
+      {"standing on one foot", 9.5, 0, 45, true},
+      {"leaning 30 degrees", 8.5, 20, 20, true},
+      {"leaning 40 degrees", 7.5, 20, 20, false},
+      {"sitting: torso upright, feet nearly unloaded", 9.8, 6, 7, false},
+      {"lying on the back, heels down", 0.3, 8, 10, false},
+      {"in the air", 9.81, 0, 0, false},
+  };
+  for (const Case& c : cases) {
+    wm.m_Acc.az = c.az;
+    wm.m_frp_lf.dz = c.lfz;
+    wm.m_frp_rf.dz = c.rfz;
+    EXPECT_EQ(wm.IsUpright(), c.upright) << c.what;
+  }
 }
 
 }  // namespace

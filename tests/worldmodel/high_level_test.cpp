@@ -126,12 +126,12 @@ TEST_F(Kickable, Bounds) {
     double body, dist, rx, ry;
     bool left, kick;
   } cases[] = {
-      {0, 0.4, 0, -17, false, true},      {17, 0.4, 0, -17, false, true},
-      {-17, 0.4, 0, -17, true, true},     {17.01, 0.4, 0, -17, false, false},
-      {0, 0.549, 0, -17, false, true},    {0, 0.55, 0, -17, false, false},
-      {0, 0.4, 4.9, -17, false, true},    {0, 0.4, -5, -17, true, false},
-      {0, 0.4, 0, -20.9, false, true},    {0, 0.4, 0, -21, false, false},
-      {0, 0.4, 0, -14.1, true, true},     {0, 0.4, 0, -14, true, false},
+      {0, 0.4, 0, -21.5, false, true},    {17, 0.4, 0, -21.5, false, true},
+      {-17, 0.4, 0, -21.5, true, true},    {17.01, 0.4, 0, -21.5, false, false},
+      {0, 0.549, 0, -21.5, false, true},    {0, 0.55, 0, -21.5, false, false},
+      {0, 0.4, 4.9, -21.5, false, true},    {0, 0.4, -5, -21.5, true, false},
+      {0, 0.4, 0, -24.9, false, true},    {0, 0.4, 0, -25, false, false},
+      {0, 0.4, 0, -18.1, true, true},     {0, 0.4, 0, -18, true, false},
       {0, 0.4, 0, 17, false, false},  // foot above the ball
   };
   for (const Case& c : cases) {
@@ -144,9 +144,9 @@ TEST_F(Kickable, Bounds) {
 
 TEST_F(Kickable, KeepsTheLastSightingWhileTheBallIsOutOfView) {
   // Never seen: the kept offsets are still the initial zeros.
-  Feet(0.4, 0, -17, false);
+  Feet(0.4, 0, -21.5, false);
   EXPECT_FALSE(wm.IsKickable(target));
-  Feet(0.4, 0, -17);
+  Feet(0.4, 0, -21.5);
   EXPECT_TRUE(wm.IsKickable(target));
   // Ball lost, current records now far off: the last sighting still counts.
   Feet(0.9, 8, -2, false);
@@ -165,10 +165,10 @@ TEST_F(Kickable, AgainHasLooserBoundsAndReadsCurrentRecords) {
     double body, dist, rx, ry;
     bool kick;
   } cases[] = {
-      {19.9, 0.4, 0, -17, true},  {20, 0.4, 0, -17, false},  {0, 0.569, 0, -17, true},
-      {0, 0.57, 0, -17, false},   {0, 0.4, 5.9, -17, true},  {0, 0.4, 6, -17, false},
-      {0, 0.4, 0, -22.9, true},   {0, 0.4, 0, -23, false},   {0, 0.4, 0, -12.1, true},
-      {0, 0.4, 0, -12, false},
+      {19.9, 0.4, 0, -21.5, true},  {20, 0.4, 0, -21.5, false},  {0, 0.569, 0, -21.5, true},
+      {0, 0.57, 0, -21.5, false},   {0, 0.4, 5.9, -21.5, true},  {0, 0.4, 6, -21.5, false},
+      {0, 0.4, 0, -26.9, true},   {0, 0.4, 0, -27, false},   {0, 0.4, 0, -16.1, true},
+      {0, 0.4, 0, -16, false},
   };
   for (const Case& c : cases) {
     wm.m_dBodyAng = c.body;
@@ -187,7 +187,7 @@ TEST_F(Kickable, AgainHasLooserBoundsAndReadsCurrentRecords) {
 TEST_F(Kickable, NoUniformNumberYetMeansNoFootToKickWith) {
   // Before the server assigns a number there is no own-feet record.
   wm.m_iUnum = 0;
-  Feet(0.4, 0, -17);
+  Feet(0.4, 0, -21.5);
   EXPECT_FALSE(wm.IsKickable(target));
   EXPECT_FALSE(wm.IsKickable_Again(target));
   wm.m_iUnum = 12;

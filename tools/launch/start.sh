@@ -8,6 +8,9 @@
 # Usage: start.sh [host] [port] [team name]   (127.0.0.1 3100 TAVORI)
 # Environment: PLAYER  the player executable (default: build/player)
 #              LOG_DIR the team's folder (default: logs/<team name>)
+#              START_SPACING seconds between two players' starts (default 0:
+#                      all at once); the real simulation server needs about 0.3,
+#                      as it drops robots that connect together onto one spot
 set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 host="${1:-127.0.0.1}"
@@ -46,6 +49,7 @@ for unum in $(seq 1 11); do
     echo "$status" >"$dir/player$unum.status"
     rm -f "$dir/player$unum.pid"
   ) </dev/null >/dev/null 2>&1 &
+  if [ "$unum" -lt 11 ] && [ "${START_SPACING:-0}" != 0 ]; then sleep "$START_SPACING"; fi
 done
 
 # Return once every id is on record.

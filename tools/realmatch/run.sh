@@ -1,0 +1,241 @@
+#!/usr/bin/env bash
+# A match on the real simulation server, judged by the server's own truth.
+#
+#   tools/realmatch/run.sh [--half=S] [--opponent=stand|self] [--sync]
+#                          [--team=NAME] [--out=DIR]
+#
+# Starts the real server (tools/realserver/realserver.sh) on free ports, our
+# team on the left (players 1 to 11, 0.3 s apart), the opponent on the right:
+# "stand" (default) eleven stand-ins that beam to a formation and hold still,
+# "self" our own team again under another name. It records the monitor's
+# truth, kicks off through the trainer, plays one half of S seconds (60),
+# ends the game at half time, stops every process by its id and prints the
+# summary. --sync runs the server synchronised and the players with
+# AGENT_SYNC=1, as fast as they answer. Everything stays in DIR
+# (logs/realmatch): server.log, truth.jsonl, monitor.log, standin.log, one
+# folder per team of ours, field.svg (redrawn every 10 game seconds and at
+# the end) and summary.txt.
+set -uo pipefail
+root="$(cd "$(dirname "$0")/../.." && pwd)"
+here="$root/tools/realmatch"
+half=60
+opponent=stand
+sync=0
+team=TAVORI
+out="$root/logs/realmatch"
+for arg in "$@"; do
+  case "$arg" in
+    --half=*) half="${arg#*=}" ;;
+    --opponent=*) opponent="${arg#*=}" ;;
+    --sync) sync=1 ;;
+    --team=*) team="${arg#*=}" ;;
+    --out=*) out="${arg#*=}" ;;
+    -h | --help)
+      awk 'NR > 1 && /^#/ { sub(/^# ?/, ""); print; next } NR > 1 { exit }' "$0"
+      exit 0
+      ;;
+    *)
+      echo "run.sh: unknown option $arg (--help)" >&2
+      exit 2
+      ;;
+  esac
+done
+case "$half" in '' | *[!0-9]*) echo "run.sh: --half takes whole seconds" >&2; exit 2 ;; esac
+case "$opponent" in stand | self) ;; *) echo "run.sh: --opponent is stand or self" >&2; exit 2 ;; esac
+
+. "$root/tools/realserver/realserver.sh"
+build="${BUILD_DIR:-$root/build}"
+player="$build/player"
+standin="$build/tools/standin/standin"
+monitor="$build/tools/realmonitor/realmonitor"
+if [ ! -x "$player" ] || [ ! -x "$standin" ] || [ ! -x "$monitor" ]; then
+  "$root/tools/scripts/setup.sh" "$build" >/dev/null || exit 1
+fi
+server_script="$(realserver_find)" || {
+  echo "run.sh: no real server (set REALSERVER or provide ../shared/realserver)" >&2
+  exit 1
+}
+trainer="$(dirname "$server_script")/trainer.py"
+
+if [ "$opponent" = stand ]; then other=Standin; else other=Mirror; fi
+[ "$other" != "$team" ] || other="${other}2"
+rm -rf "$out"
+mkdir -p "$out/$team"
+[ "$opponent" = stand ] || mkdir -p "$out/$other"
+out="$(cd "$out" && pwd)"
+truth="$out/truth.jsonl"
+mode=real-time
+server_args=(--half="$half")
+if [ "$sync" = 1 ]; then
+  mode=sync
+  server_args+=(--sync)
+fi
+
+monitor_pid="" watch_pid="" standin_pid="" server_pid=""
+# Stops child $1 (SIGINT, SIGKILL after 2 s) and sets "ending" to how it
+# ended (in this shell: only the parent can collect a child's status).
+stop_child() {
+  local pid="$1" status killed=""
+  if realserver_alive "$pid"; then
+    kill -INT "$pid" 2>/dev/null
+    for _ in $(seq 1 20); do
+      realserver_alive "$pid" || break
+      sleep 0.1
+    done
+    if realserver_alive "$pid"; then
+      kill -KILL "$pid" 2>/dev/null
+      killed=", SIGKILL needed"
+    else
+      killed=", after SIGINT"
+    fi
+  fi
+  wait "$pid" 2>/dev/null
+  status=$?
+  ending="exit $status$killed"
+}
+stop_teams() {
+  LOG_DIR="$out/$team" "$root/tools/launch/kill.sh" >/dev/null 2>&1
+  [ "$opponent" = stand ] || LOG_DIR="$out/$other" "$root/tools/launch/kill.sh" >/dev/null 2>&1
+}
+abort() {
+  stop_teams
+  [ -z "$standin_pid" ] || stop_child "$standin_pid"
+  [ -z "$monitor_pid" ] || stop_child "$monitor_pid"
+  [ -z "$watch_pid" ] || stop_child "$watch_pid"
+  [ -z "$server_pid" ] || realserver_stop "$server_pid"
+  exit "${1:-130}"
+}
+trap 'abort 130' INT TERM
+
+echo "real match: $team against $other ($opponent), half $half s, $mode; logs in $out"
+realserver_start "$out/server.log" "${server_args[@]}" || exit 1
+server_pid=$REALSERVER_PID
+agent_port=$REALSERVER_AGENT_PORT
+monitor_port=$REALSERVER_MONITOR_PORT
+
+# Robots are taken in one at a time: the server drops robots that connect
+# together onto one spot. The first team to announce itself plays left.
+AGENT_SYNC=$sync START_SPACING=0.3 LOG_DIR="$out/$team" PLAYER="$player" \
+  "$root/tools/launch/start.sh" 127.0.0.1 "$agent_port" "$team" >/dev/null || abort 1
+sleep 0.3
+if [ "$opponent" = stand ]; then
+  sync_arg=()
+  [ "$sync" = 0 ] || sync_arg=(--sync)
+  "$standin" --port="$agent_port" --team="$other" --spacing=0.3 "${sync_arg[@]}" </dev/null >"$out/standin.log" 2>&1 &
+  standin_pid=$!
+else
+  AGENT_SYNC=$sync START_SPACING=0.3 LOG_DIR="$out/$other" PLAYER="$player" \
+    "$root/tools/launch/start.sh" 127.0.0.1 "$agent_port" "$other" >/dev/null || abort 1
+fi
+
+# True once player $2 of team folder $1 runs its cycles (it prints its
+# position every cycle).
+playing() { grep -q "m_vSelfPos" "$1/player$2.log" 2>/dev/null; }
+all_joined() {
+  local unum
+  for unum in $(seq 1 11); do playing "$out/$team" "$unum" || return 1; done
+  if [ "$opponent" = stand ]; then
+    grep -q "^stand-in 11 of $other joined" "$out/standin.log" 2>/dev/null
+  else
+    for unum in $(seq 1 11); do playing "$out/$other" "$unum" || return 1; done
+  fi
+}
+for _ in $(seq 1 600); do
+  all_joined && break
+  sleep 0.1
+done
+all_joined || echo "run.sh: not every robot joined within 60 s; playing anyway" >&2
+
+# The monitor client connects once every robot is in: the server sends a
+# monitor a whole new scene whenever a robot joins, and robots joining while
+# a monitor is connected have been seen to hang it.
+"$monitor" --port="$monitor_port" --out="$truth" --until-gameover </dev/null >"$out/monitor.log" 2>&1 &
+monitor_pid=$!
+folders=(--team="left:$out/$team")
+[ "$opponent" = stand ] || folders+=(--team="right:$out/$other")
+python3 "$here/realmatch.py" watch --truth="$truth" --out="$out/field.svg" --every=10 "${folders[@]}" \
+  </dev/null >"$out/watch.log" 2>&1 &
+watch_pid=$!
+
+last_frame() { tail -n 1 "$truth" 2>/dev/null; }
+robots_seen() { last_frame | grep -o '"unum":' | wc -l; }
+
+# Kick-off once the monitor sees all 22 robots and they have had time to beam.
+for _ in $(seq 1 300); do
+  [ "$(robots_seen)" -ge 22 ] && break
+  sleep 0.1
+done
+if [ "$(robots_seen)" -lt 22 ]; then
+  echo "run.sh: the monitor sees $(robots_seen) robots; kicking off anyway" >&2
+fi
+sleep 3
+python3 "$trainer" --port "$monitor_port" "(kickOff Left)" >>"$out/trainer.log" 2>&1
+kicked=$(date +%s.%N)
+
+# The server goes on to a second half; the match ends at the first. A loaded
+# machine runs the physics slower than real time, hence the wide limit; a
+# game clock that stands still for a minute means the server hangs (in sync
+# mode it waits for an answer that never ends with "(syn)").
+limit=$((10 * half + 120))
+ended_by="GameOver"
+game_over_sent=0
+clock="" clock_since=$(date +%s)
+while realserver_alive "$monitor_pid"; do
+  frame="$(last_frame)"
+  if [ "$game_over_sent" = 0 ] && [[ "$frame" == *'"half":2'* ]]; then
+    python3 "$trainer" --port "$monitor_port" "(playMode GameOver)" >>"$out/trainer.log" 2>&1
+    game_over_sent=1
+  fi
+  now=$(date +%s)
+  if (( now - ${kicked%.*} > limit )); then
+    ended_by="the wall-clock limit of $limit s"
+    break
+  fi
+  t="$(grep -o '"time":[0-9.]*' <<<"$frame" | head -n 1)"
+  if [ "$t" != "$clock" ]; then
+    clock="$t" clock_since=$now
+  elif (( now - clock_since > 60 )); then
+    ended_by="a hang: the game clock stood still for 60 s of wall time"
+    break
+  fi
+  sleep 0.5
+done
+finished=$(date +%s.%N)
+
+# Players leave at GameOver; whoever is still there is stopped.
+for _ in $(seq 1 100); do
+  left=0
+  for f in "$out"/*/player*.pid; do [ -e "$f" ] && left=1; done
+  [ "$left" = 0 ] && break
+  sleep 0.1
+done
+stop_teams
+processes=()
+if [ -n "$standin_pid" ]; then
+  for _ in $(seq 1 50); do realserver_alive "$standin_pid" || break; sleep 0.1; done
+  stop_child "$standin_pid"
+  processes+=(--process="stand-in team $other=$ending, $(grep -c ': GameOver' "$out/standin.log") of 11 saw GameOver")
+fi
+stop_child "$monitor_pid"
+processes+=(--process="monitor client=$ending")
+if realserver_stop "$server_pid"; then
+  processes+=(--process="server=stopped by SIGINT")
+else
+  processes+=(--process="server=SIGKILL needed")
+fi
+server_pid=""
+stop_child "$watch_pid"
+watch_pid=""
+trap - INT TERM
+
+python3 "$here/realmatch.py" picture --truth="$truth" --out="$out/field.svg" "${folders[@]}"
+wall=$(awk -v a="$kicked" -v b="$finished" 'BEGIN { printf "%.1f", b - a }')
+game=$(last_frame | grep -o '"time":[0-9.]*' | head -n 1 | cut -d: -f2)
+header="Real match on the real server: $team (left) against $other (right, $opponent), half $half s, $mode; ended by $ended_by
+From kick-off to the end: ${game:-?} s of game time in $wall s of wall time"
+ours="left:$team:$out/$team"
+if [ "$opponent" = stand ]; then theirs="right:$other"; else theirs="right:$other:$out/$other"; fi
+python3 "$here/realmatch.py" summary --truth="$truth" --ours="$ours" --opponent="$theirs" \
+  --header="$header" --server-log="$out/server.log" "${processes[@]}" | tee "$out/summary.txt"
+echo
+echo "Logs: $out (truth.jsonl, server.log, players' logs); picture: $out/field.svg"

@@ -1,0 +1,71 @@
+#!/usr/bin/env bash
+# Get-up benchmark on the real server: N trials of each get-up trial, each on
+# a fresh synchronised server; the truth comes from the server's monitor.
+#
+#   tools/trial/bench_getup.sh [N] [trial ...]      # 10 getup_back getup_front
+#
+# Environment: BUILD (build dir, default build), AGENT_PORT / MONITOR_PORT
+# (3700 / 3701), OUT (where the runs stay, default build/bench_getup),
+# REALSERVER (server.sh), MONITOR (a command taking PORT OUTFILE SECONDS that
+# writes the monitor's JSON lines; default build/tools/realmonitor/realmonitor).
+# Each run: the robot is beamed (a different place and facing each time), play goes on (PlayOn, so game time runs), the
+# trial throws it to the ground and it gets up; judge_getup.py decides.
+set -u
+root="$(cd "$(dirname "$0")/../.." && pwd)"
+n="${1:-10}"
+shift || true
+trials=("$@")
+((${#trials[@]})) || trials=(getup_back getup_front)
+build="${BUILD:-$root/build}"
+ap="${AGENT_PORT:-3700}"
+mp="${MONITOR_PORT:-3701}"
+out="${OUT:-$build/bench_getup}"
+server="${REALSERVER:-$root/../shared/realserver/server.sh}"
+trainer="$(dirname "$server")/trainer.py"
+py="$(command -v /usr/bin/python3 || command -v python3)"
+trial_bin="$build/tools/trial/motion_trial"
+monitor() {  # PORT FILE SECONDS
+  if [ -n "${MONITOR:-}" ]; then
+    $MONITOR "$1" "$2" "$3"
+  else
+    "$build/tools/realmonitor/realmonitor" --port="$1" --out="$2" --duration="$3"
+  fi
+}
+
+stop() {  # PID: SIGINT, then SIGKILL after 2 s
+  kill -INT "$1" 2>/dev/null
+  for _ in $(seq 20); do kill -0 "$1" 2>/dev/null || break; sleep 0.1; done
+  kill -KILL "$1" 2>/dev/null
+  wait "$1" 2>/dev/null
+}
+
+mkdir -p "$out"
+for trial in "${trials[@]}"; do
+  pass=0
+  for i in $(seq 1 "$n"); do
+    dir="$out/$trial-$i"
+    mkdir -p "$dir"
+    "$server" --agent-port="$ap" --monitor-port="$mp" --half=600 --sync >"$dir/server.log" 2>&1 &
+    srv=$!
+    for _ in $(seq 150); do "$py" "$trainer" --port "$mp" --state >/dev/null 2>&1 && break; sleep 0.2; done
+    monitor "$mp" "$dir/truth.jsonl" 600 >"$dir/monitor.log" 2>&1 &
+    mon=$!
+    # Each trial from another place, facing and settling time, so that the
+    # runs differ (a synchronised server repeats a run exactly).
+    beam="$((i % 5 - 5)),$(((i * 3) % 7 - 3)),$(((i * 37) % 360 - 180))"
+    settle="2.$((i % 10))"
+    AGENT_SYNC=1 timeout 600 "$trial_bin" --trial="$trial" --port="$ap" --unum=5 --beam="$beam" \
+      --settle="$settle" --seconds="${SECONDS_PER_TRIAL:-16}" >"$dir/trial.out" 2>"$dir/trial.err" &
+    tr=$!
+    sleep 1.5
+    "$py" "$trainer" --port "$mp" "(playMode PlayOn)" >/dev/null 2>&1
+    wait "$tr"
+    sleep 0.5
+    stop "$mon"
+    stop "$srv"
+    verdict="$("$py" "$root/tools/trial/judge_getup.py" "$dir/truth.jsonl")"
+    [ "${verdict%% *}" = pass ] && pass=$((pass + 1))
+    echo "$trial $i: $verdict"
+  done
+  echo "$trial: $pass of $n upright and steady 2 s later, within 8 s of the fall"
+done

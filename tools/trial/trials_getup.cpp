@@ -1,0 +1,142 @@
+// Get-up trials: the robot throws itself to the ground with its own joints
+// (the trainer cannot lay a robot down), then gets up as a field player does
+// after a fall (the fall cues, then skill.Climb until it reports done). The
+// goalie's dive runs the dive and then the goalie's get-up. Every cycle
+// writes a trace line to stderr: server time, phase, accelerometer, foot
+// forces and the fall cues.
+#include <cstdio>
+#include <initializer_list>
+
+#include "decision/decision.h"
+#include "motion/acthandle.h"
+#include "runtime/timer.h"
+#include "skills/skill.h"
+#include "trial.h"
+#include "worldmodel/worldmodel.h"
+
+namespace {
+
+struct Target {
+  int iJoint;
+  double dAngle;
+};
+
+// Joint targets that tip a standing robot over one way.
+const std::initializer_list<Target> kLeanBack = {
+    {JID_LLEG_5, -45}, {JID_RLEG_5, -45}, {JID_LLEG_3, -20}, {JID_RLEG_3, -20}};
+const std::initializer_list<Target> kLeanFront = {
+    {JID_LLEG_5, 45}, {JID_RLEG_5, 45}, {JID_LLEG_3, 60}, {JID_RLEG_3, 60}};
+const std::initializer_list<Target> kLeanLeft = {
+    {JID_LLEG_2, 30}, {JID_RLEG_2, 30}, {JID_LLEG_6, -30}, {JID_RLEG_6, -30},
+    {JID_RLEG_3, 50}, {JID_RLEG_4, -90}, {JID_LARM_2, 0}, {JID_RARM_2, 0}};
+const std::initializer_list<Target> kLeanRight = {
+    {JID_LLEG_2, -30}, {JID_RLEG_2, -30}, {JID_LLEG_6, 30}, {JID_RLEG_6, 30},
+    {JID_LLEG_3, 50}, {JID_LLEG_4, -90}, {JID_LARM_2, 0}, {JID_RARM_2, 0}};
+
+void Trace(const char* phase) {
+  std::fprintf(stderr,
+               "t=%.2f %s acc=%.2f,%.2f,%.2f lf=%.2f,%.2f,%.1f rf=%.2f,%.2f,%.1f gyr=%.0f,%.0f "
+               "cues=%d%d%d%d%d%d up=%d step=%ld leg=%.0f,%.0f,%.0f,%.0f arm=%.0f\n",
+               wm.GetServerTime(), phase, wm.m_Acc.ax, wm.m_Acc.ay, wm.m_Acc.az, wm.m_frp_lf.cx,
+               wm.m_frp_lf.cy, wm.m_frp_lf.dz, wm.m_frp_rf.cx, wm.m_frp_rf.cy, wm.m_frp_rf.dz,
+               wm.m_Gyro.dx, wm.m_Gyro.dy, wm.m_cIsCouch, wm.m_cIsGrovel, wm.m_FRPIsLeftfall,
+               wm.m_FRPIsRightfall, wm.m_GYRIsLeftfall, wm.m_GYRIsRightfall, wm.IsUpright(),
+               timer.IsTimerRun() ? timer.GetTime() : -1L, wm.m_HJ[JID_LLEG_1].fAngle,
+               wm.m_HJ[JID_LLEG_3].fAngle, wm.m_HJ[JID_LLEG_4].fAngle, wm.m_HJ[JID_LLEG_5].fAngle,
+               wm.m_HJ[JID_LARM_1].fAngle);
+}
+
+// Falls with the given lean (at most 3 s), waits for the fall cues, then
+// climbs as the field players do. One state machine per trial.
+struct GetUpRun {
+  std::initializer_list<Target> lean;
+  int iPhase = 0;  // 0 leaning, 1 waiting for the cues, 2 climbing, 3 done
+  int iLeanCycles = 0;
+  int iWait = 0;
+
+  bool Step() {
+    switch (iPhase) {
+      case 0:
+        Trace("lean");
+        for (const Target& t : lean) ACT.AdjustHJ(t.iJoint, t.dAngle, 1.0, 1);
+        if (++iLeanCycles > 150) iPhase = 1;
+        return false;
+      case 1:
+        Trace("lying");
+        if (wm.IsFallOver()) {
+          skill.ClearAll();
+          ACT.ClearAll();
+          iPhase = 2;
+        } else if (++iWait > 500) {
+          std::fprintf(stderr, "no fall cue raised\n");
+          iPhase = 3;
+        }
+        return false;
+      case 2:
+        Trace("climb");
+        if (skill.Climb()) {
+          std::fprintf(stderr, "climb done t=%.2f\n", wm.GetServerTime());
+          skill.ClearAll();
+          ACT.ClearAll();
+          // A get-up that ended on a side cue (rolled over) goes on lying.
+          iPhase = wm.IsFallOver() || !wm.IsUpright() ? 1 : 3;
+          iWait = 0;
+        }
+        return false;
+      default:
+        // Standing: the fall check goes on, as in the player's frame.
+        Trace("done");
+        if (decision.HasFallen()) {
+          skill.ClearAll();
+          ACT.ClearAll();
+          iPhase = 2;
+        }
+        return false;  // keep tracing until the time is up
+    }
+  }
+};
+
+GetUpRun gBack{kLeanBack};
+GetUpRun gFront{kLeanFront};
+GetUpRun gLeft{kLeanLeft};
+GetUpRun gRight{kLeanRight};
+
+const TrialRegistration kBack{
+    {"getup_back", "fall on the back, then get up", [](int) { return gBack.Step(); }}};
+const TrialRegistration kFront{
+    {"getup_front", "fall on the front, then get up", [](int) { return gFront.Step(); }}};
+const TrialRegistration kLeft{
+    {"getup_left", "fall to the left, then get up", [](int) { return gLeft.Step(); }}};
+const TrialRegistration kRight{
+    {"getup_right", "fall to the right, then get up", [](int) { return gRight.Step(); }}};
+
+// The goalie's dive to the left with the delay the goalie uses, then the
+// goalie's own fall check and get-up step, as Goalie_Do runs them.
+struct DiveRun {
+  int iDelay;
+  int iPhase = 0;  // 0 diving, 1 fall check and get-up
+
+  bool Step() {
+    if (iPhase == 0) {
+      Trace("dive");
+      if (ACT.CatchBall(CATCH_LEFT, iDelay)) {
+        decision.Motion_State = CLIMB_PERIOD;
+        iPhase = 1;
+      }
+      return false;
+    }
+    const bool bClimb = (decision.Motion_State == CLIMB_PERIOD || wm.MustFallDown ||
+                         decision.HasFallen()) &&
+                        wm.m_bNeedCheckFall;
+    Trace(bClimb ? "climb" : "done");
+    if (bClimb) decision.Goalie_Climb();
+    return false;
+  }
+};
+
+DiveRun gDive{kGoalieDiveDelay};
+
+const TrialRegistration kDive{{"goalie_dive", "the goalie's dive to the left, then its get-up",
+                               [](int) { return gDive.Step(); }}};
+
+}  // namespace
