@@ -5,19 +5,15 @@
 // synchronised server on free loopback ports.
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <cmath>
-#include <csignal>
 #include <cstdlib>
 #include <string>
 
 #include "monitor/client.h"
+#include "real_guard.h"
 #include "support/child_process.h"
+#include "support/real_server.h"
 #include "support/test_paths.h"
 
 namespace {
@@ -25,27 +21,6 @@ namespace {
 using realmonitor::MonitorClient;
 using realmonitor::Truth;
 using testsupport::ChildProcess;
-
-int FreePort() {
-  const int fd = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  a.sin_port = 0;
-  socklen_t n = sizeof a;
-  int port = -1;
-  if (bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 &&
-      getsockname(fd, reinterpret_cast<sockaddr*>(&a), &n) == 0)
-    port = ntohs(a.sin_port);
-  close(fd);
-  return port;
-}
-
-std::string ServerScript() {
-  const char* env = std::getenv("REALSERVER");
-  if (env != nullptr) return env;
-  return testsupport::FixturesDir() + "/../realserver/server.sh";
-}
 
 // What the monitor saw of the robot from its beam on.
 struct Watched {
@@ -63,16 +38,19 @@ double Heading(const realmonitor::RobotTruth& r) {
 
 Watched RunTrial(const std::string& trial, double seconds, double bx, double by) {
   Watched w;
-  const int agentPort = FreePort();
-  const int monitorPort = FreePort();
-  ChildProcess server(ServerScript(),
-                      {"--agent-port=" + std::to_string(agentPort),
-                       "--monitor-port=" + std::to_string(monitorPort), "--sync"});
+  char dir[] = "/tmp/walk_real.XXXXXX";
+  testsupport::RealServerProcess server;
+  if (mkdtemp(dir) == nullptr || !server.Start(dir, testsupport::RealServerOptions())) {
+    ADD_FAILURE() << "the real server did not come up: " << server.Error();
+    return w;
+  }
+  const int agentPort = server.AgentPort();
+  const int monitorPort = server.MonitorPort();
   MonitorClient monitor;
   Truth truth;
-  if (!server.Started() || !monitor.Connect("127.0.0.1", monitorPort, 60) ||
+  if (!monitor.Connect("127.0.0.1", monitorPort, 60) ||
       monitor.Next(truth, 30) != MonitorClient::Status::kFrame) {
-    ADD_FAILURE() << "the real server did not come up: " << server.Output();
+    ADD_FAILURE() << "no monitor stream from the real server";
     return w;
   }
   setenv("AGENT_SYNC", "1", 1);
@@ -109,8 +87,7 @@ Watched RunTrial(const std::string& trial, double seconds, double bx, double by)
   }
   robot.Wait(10000);
   w.trialOutput = robot.Output();
-  server.Signal(SIGINT);
-  server.Wait(3000);
+  server.Stop();
   return w;
 }
 
@@ -119,6 +96,7 @@ Watched RunTrial(const std::string& trial, double seconds, double bx, double by)
 // within 0.3 m of the point (measured: 9 of 10 benchmark runs, done after
 // 10.6 to 11.6 s).
 TEST(WalkReal, WalksToAPointFourMetresAhead) {
+  REQUIRE_REAL_SERVER();
   const Watched w = RunTrial("walkto4", 22, -7, 0);
   ASSERT_TRUE(w.seen) << w.trialOutput;
   EXPECT_FALSE(w.fell);
@@ -131,6 +109,7 @@ TEST(WalkReal, WalksToAPointFourMetresAhead) {
 // The turning skill turns the robot round from straight legs (measured: done
 // after about 7 s, 178 to 186 degrees) without falling and nearly on the spot.
 TEST(WalkReal, TurnsRoundOnTheSpotWithoutFalling) {
+  REQUIRE_REAL_SERVER();
   const Watched w = RunTrial("turn180", 10, -6, 0);
   ASSERT_TRUE(w.seen) << w.trialOutput;
   EXPECT_FALSE(w.fell);
