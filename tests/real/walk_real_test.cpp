@@ -1,22 +1,19 @@
 // Walking on the real simulation server, judged by the server's own truth
-// (its monitor stream): the model-based walk walks a short way straight on
+// (its monitor stream): the walk to a point reaches a point 4 m ahead
 // without falling, and the turning skill turns the robot round on the spot.
 // Each scenario runs one robot through motion_trial against a fresh
 // synchronised server on free loopback ports.
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
+#include <chrono>
 #include <cmath>
-#include <csignal>
 #include <cstdlib>
 #include <string>
 
 #include "monitor/client.h"
+#include "real_guard.h"
 #include "support/child_process.h"
+#include "support/real_server.h"
 #include "support/test_paths.h"
 
 namespace {
@@ -24,27 +21,6 @@ namespace {
 using realmonitor::MonitorClient;
 using realmonitor::Truth;
 using testsupport::ChildProcess;
-
-int FreePort() {
-  const int fd = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  a.sin_port = 0;
-  socklen_t n = sizeof a;
-  int port = -1;
-  if (bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 &&
-      getsockname(fd, reinterpret_cast<sockaddr*>(&a), &n) == 0)
-    port = ntohs(a.sin_port);
-  close(fd);
-  return port;
-}
-
-std::string ServerScript() {
-  const char* env = std::getenv("REALSERVER");
-  if (env != nullptr) return env;
-  return testsupport::FixturesDir() + "/../realserver/server.sh";
-}
 
 // What the monitor saw of the robot from its beam on.
 struct Watched {
@@ -62,16 +38,19 @@ double Heading(const realmonitor::RobotTruth& r) {
 
 Watched RunTrial(const std::string& trial, double seconds, double bx, double by) {
   Watched w;
-  const int agentPort = FreePort();
-  const int monitorPort = FreePort();
-  ChildProcess server(ServerScript(),
-                      {"--agent-port=" + std::to_string(agentPort),
-                       "--monitor-port=" + std::to_string(monitorPort), "--sync"});
+  char dir[] = "/tmp/walk_real.XXXXXX";
+  testsupport::RealServerProcess server;
+  if (mkdtemp(dir) == nullptr || !server.Start(dir, testsupport::RealServerOptions())) {
+    ADD_FAILURE() << "the real server did not come up: " << server.Error();
+    return w;
+  }
+  const int agentPort = server.AgentPort();
+  const int monitorPort = server.MonitorPort();
   MonitorClient monitor;
   Truth truth;
-  if (!server.Started() || !monitor.Connect("127.0.0.1", monitorPort, 60) ||
+  if (!monitor.Connect("127.0.0.1", monitorPort, 60) ||
       monitor.Next(truth, 30) != MonitorClient::Status::kFrame) {
-    ADD_FAILURE() << "the real server did not come up: " << server.Output();
+    ADD_FAILURE() << "no monitor stream from the real server";
     return w;
   }
   setenv("AGENT_SYNC", "1", 1);
@@ -80,11 +59,16 @@ Watched RunTrial(const std::string& trial, double seconds, double bx, double by)
                       "--seconds=" + std::to_string(seconds), "--settle=2",
                       "--beam=" + std::to_string(bx) + "," + std::to_string(by) + ",0"});
   double prevHeading = 0;
-  // The synchronised server steps only while the robot answers: once the
-  // trial is over no frame comes any more.
-  while (monitor.Next(truth, 5) == MonitorClient::Status::kFrame) {
+  // The robot leaves the scene when the trial ends; 90 s of wall time bound
+  // the wait for it.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(90);
+  while (monitor.Next(truth, 5) == MonitorClient::Status::kFrame &&
+         std::chrono::steady_clock::now() < deadline) {
     const realmonitor::RobotTruth* r = truth.Robot("left", 1);
-    if (r == nullptr) continue;
+    if (r == nullptr) {
+      if (w.seen) break;
+      continue;
+    }
     if (!w.seen) {
       if (std::hypot(r->pos[0] - bx, r->pos[1] - by) > 0.3 || r->up[2] < 0.9) continue;
       w.seen = true;
@@ -103,25 +87,29 @@ Watched RunTrial(const std::string& trial, double seconds, double bx, double by)
   }
   robot.Wait(10000);
   w.trialOutput = robot.Output();
-  server.Signal(SIGINT);
-  server.Wait(3000);
+  server.Stop();
   return w;
 }
 
-// The model-based walk (the gait the walk to a point uses) for 6 s from
-// standing: it gets into its start posture, steps off and walks at least
-// 0.6 m straight on (measured: about 0.25 m/s after the first second).
-TEST(WalkReal, ModelWalkGoesStraightOnWithoutFalling) {
-  const Watched w = RunTrial("naowalk3", 6, -8, 0);
+// The decision's walk to a point 4 m ahead (model-based walk, steered by
+// the skill) from standing: done within 20 s, no fall, the robot truly
+// within 0.3 m of the point (measured: 9 of 10 benchmark runs, done after
+// 10.6 to 11.6 s).
+TEST(WalkReal, WalksToAPointFourMetresAhead) {
+  REQUIRE_REAL_SERVER();
+  const Watched w = RunTrial("walkto4", 22, -7, 0);
   ASSERT_TRUE(w.seen) << w.trialOutput;
   EXPECT_FALSE(w.fell);
-  EXPECT_GT(w.end[0] - w.start[0], 0.6);
-  EXPECT_LT(std::fabs(w.end[1] - w.start[1]), 0.4);
+  const size_t at = w.trialOutput.find("walkto4 done at cycle ");
+  ASSERT_NE(at, std::string::npos) << "the skill did not finish";
+  EXPECT_LE(std::atoi(w.trialOutput.c_str() + at + 22) * 0.02, 20.0);
+  EXPECT_LT(std::hypot(w.end[0] - (-3), w.end[1] - 0), 0.3);
 }
 
 // The turning skill turns the robot round from straight legs (measured: done
 // after about 7 s, 178 to 186 degrees) without falling and nearly on the spot.
 TEST(WalkReal, TurnsRoundOnTheSpotWithoutFalling) {
+  REQUIRE_REAL_SERVER();
   const Watched w = RunTrial("turn180", 10, -6, 0);
   ASSERT_TRUE(w.seen) << w.trialOutput;
   EXPECT_FALSE(w.fell);

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "motion/acthandle.h"
+#include "motion/gaits.h"
 #include "perception/msgparse.h"
 #include "player_tables.h"
 #include "runtime/timer.h"
@@ -66,6 +67,9 @@ SkillDriver::SkillDriver() : scene(9, true) {
   naowalk = NaoWalk();
   testing::internal::GetCapturedStdout();
   wm.iNaoWalkType = 1;
+  // Motions are recognised by the velocities their tables ask from a known
+  // pose, so the stepping patterns' common scaling of fast legs is left out.
+  gaits::SetLegSpeedLimit(false);
   for (int i = 0; i < kJointCount; ++i) wm.m_HJ[i].fAngle = SenseParse.m_HJ[i].fAngle = 0;
   scene.updateWorld = false;
   scene.SetPlayMode("PlayOn");
