@@ -11,7 +11,12 @@ if [ "${1:-}" != "--sanitize" ]; then
   build="$root/build"
   "$root/tools/scripts/setup.sh" "$build"
   cd "$build"
-  exec ctest --output-on-failure -j"$(nproc)" "$@"
+  # Real-server tests are physical trials (a get-up or a walk succeeds about
+  # nine times in ten on the real server): each gets up to three attempts.
+  status=0
+  ctest --output-on-failure -j"$(nproc)" -LE '^real$' "$@" || status=1
+  ctest --output-on-failure -j"$(nproc)" -L '^real$' --repeat until-pass:3 "$@" || status=1
+  exit $status
 fi
 
 shift
@@ -25,5 +30,6 @@ export UBSAN_OPTIONS="print_stacktrace=1"
 # teams end: they run without it, everything else with it.
 status=0
 ctest --output-on-failure -j"$(nproc)" -LE '^(e2e|launch|real)$' "$@" || status=1
-ASAN_OPTIONS="detect_leaks=0" ctest --output-on-failure -j"$(nproc)" -L '^(e2e|launch|real)$' "$@" || status=1
+ASAN_OPTIONS="detect_leaks=0" ctest --output-on-failure -j"$(nproc)" -L '^(e2e|launch)$' "$@" || status=1
+ASAN_OPTIONS="detect_leaks=0" ctest --output-on-failure -j"$(nproc)" -L '^real$' --repeat until-pass:3 "$@" || status=1
 exit $status
