@@ -5,6 +5,7 @@
 #include "perception/msgparse.h"
 
 #include <cstring>
+#include <utility>
 
 #include "perception/textscan.h"
 
@@ -173,15 +174,29 @@ bool MsgParse::ParseGameState(double& gameTime, std::string& playMode) {
   return true;
 }
 
-bool MsgParse::ParseGyro(GyroInfo& gyro) {
-  const int pos = Search(m_sMsg, kGyro, 0);
+namespace {
+
+// A torso sensor item, "(KEY (n NAME) (... x y z))": its name's place and
+// three numbers; false when it is absent or cut off.
+bool ReadSensorItem(const std::string& msg, const textscan::Key& key, std::string* name,
+                    double& x, double& y, double& z) {
+  const int pos = Search(msg, key, 0);
   if (pos < 0) return false;
   int start = pos + 6;
   int end = start;
-  const std::string name = GetString(m_sMsg, start, end);
+  std::string text = MsgParse::GetString(msg, start, end);
   if (start < 0) return false;
+  if (!ReadTriple(msg, end, x, y, z, end)) return false;
+  if (name != nullptr) *name = std::move(text);
+  return true;
+}
+
+}  // namespace
+
+bool MsgParse::ParseGyro(GyroInfo& gyro) {
   double x, y, z;
-  if (!ReadTriple(m_sMsg, end, x, y, z, end)) return false;
+  std::string name;
+  if (!ReadSensorItem(m_sMsg, kGyro, &name, x, y, z)) return false;
   gyro.sName = name;
   gyro.dx = x;
   gyro.dy = y;
@@ -191,14 +206,8 @@ bool MsgParse::ParseGyro(GyroInfo& gyro) {
 }
 
 bool MsgParse::ParseAcc(AccInfo& acc) {
-  const int pos = Search(m_sMsg, kAcc, 0);
-  if (pos < 0) return false;
-  int start = pos + 6;
-  int end = start;
-  GetString(m_sMsg, start, end);  // the sensor's name
-  if (start < 0) return false;
   double x, y, z;
-  if (!ReadTriple(m_sMsg, end, x, y, z, end)) return false;
+  if (!ReadSensorItem(m_sMsg, kAcc, nullptr, x, y, z)) return false;
   acc.ax = x;
   acc.ay = y;
   acc.az = z;
