@@ -57,8 +57,8 @@ void WaitForPlayOn() {
   std::this_thread::sleep_for(std::chrono::milliseconds(20));
 }
 
-// Falls with the given lean (at most 3 s), waits for the fall cues, then
-// climbs as the field players do. One state machine per trial.
+// Falls with the given lean (until a fall cue is up, at most 3 s), waits for
+// the fall cues, then climbs as the field players do. One state machine per trial.
 struct GetUpRun {
   std::initializer_list<Target> lean;
   int iPhase = 0;  // 0 leaning, 1 waiting for the cues, 2 climbing, 3 done
@@ -74,7 +74,9 @@ struct GetUpRun {
         }
         Trace("lean");
         for (const Target& t : lean) ACT.AdjustHJ(t.iJoint, t.dAngle, 1.0, 1);
-        if (++iLeanCycles > 150) iPhase = 1;
+        // As in a game, the get-up starts as soon as a fall cue is up (the
+        // lean lasts 1 s at least and 3 s at most).
+        if (++iLeanCycles > 150 || (iLeanCycles > 50 && wm.IsFallOver())) iPhase = 1;
         return false;
       case 1:
         Trace("lying");
