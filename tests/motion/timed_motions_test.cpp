@@ -50,8 +50,8 @@ TEST(TimedMotions, DurationsAndFirstStep) {
       {"Squat", [] { return ACT.Squat(); }, 31, 0},
       {"KickRight", [] { return ACT.KickRight(); }, 101, 10},
       {"KickLeft", [] { return ACT.KickLeft(); }, 101, 10},
-      {"CatchBall(1, 0)", [] { return ACT.CatchBall(1, 0); }, 601, 0},
-      {"CatchBall(2, 10)", [] { return ACT.CatchBall(2, 10); }, 1101, 0},
+      {"CatchBall(1, 0)", [] { return ACT.CatchBall(1, 0); }, 361, 0},
+      {"CatchBall(2, 10)", [] { return ACT.CatchBall(2, 10); }, 661, 0},
       {"handact", [] { return ACT.handact(); }, 16, 20},
       {"StandUpforFacetoSky", [] { return ACT.StandUpforFacetoSky(); }, 271, 20},
       {"StandUpforFacetoGround", [] { return ACT.StandUpforFacetoGround(); }, 201, 20},
@@ -216,7 +216,7 @@ TEST(CatchBall, WindowsSwitchOffFallCheckAndAskToBeTreatedAsFallen) {
   wm.MustFallDown = false;
   MotionDriver::Cycle(dive, 0);
   EXPECT_FALSE(wm.m_bNeedCheckFall);
-  timer.SetTimer(1099);
+  timer.SetTimer(659);  // (10 + 1) * 60 steps in all
   EXPECT_FALSE(MotionDriver::Cycle(dive, 0));
   EXPECT_FALSE(wm.m_bNeedCheckFall);
   EXPECT_FALSE(wm.MustFallDown);
