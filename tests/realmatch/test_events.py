@@ -2,10 +2,16 @@
 (match_story.py): touches, goals with their scorers, how near the ball came
 to each goal, stuck players, set plays, and the lines of the summary that
 report them."""
+import contextlib
+import io
 import math
+import os
+import re
+import tempfile
 import unittest
 
 import match_story
+import realmatch
 import report
 import truth
 
@@ -135,6 +141,39 @@ class SummaryLines(unittest.TestCase):
         self.assertIn("  Ours 3: 500 commands, 71 say items, 0 refused, 71 heard back, 1 malformed commands\n", text)
         self.assertIn("  1 of 3 players said nothing\nsay items refused: 2\nmalformed commands: 1\n", text)
         self.assertIn("Say items: no record of the say proxy", self.text)
+
+
+class GoalPictures(unittest.TestCase):
+    def test_one_picture_per_goal_named_in_the_summary(self):
+        folder = tempfile.mkdtemp(prefix="realmatch-goals-")
+        path = os.path.join(folder, "truth.jsonl")
+        with open(path, "w") as fh:
+            fh.write("\n".join(match_story.frames_json()) + "\n")
+        out = io.StringIO()
+        with contextlib.redirect_stdout(out):
+            status = realmatch.main(["summary", "--truth=" + path, "--ours=left:Ours", "--opponent=right:Them",
+                                     "--pictures=" + folder])
+        self.assertEqual(status, 0)
+        self.assertIn("; picture goal1.svg", out.getvalue())
+        self.assertIn("; picture goal2.svg", out.getvalue())
+        self.assertEqual(sorted(f for f in os.listdir(folder) if f.endswith(".svg")), ["goal1.svg", "goal2.svg"])
+        with open(os.path.join(folder, "goal1.svg")) as fh:
+            first = fh.read()
+        with open(os.path.join(folder, "goal2.svg")) as fh:
+            second = fh.read()
+        # Goal 1: the ball's path over the 6 s before (frames 5.0 to 11.0 s),
+        # from (8, 0) to the net, and the scorer, left 9 at (7.8, 0),
+        # ringed; every robot of the frame drawn.
+        points = re.search(r'class="ball-path" points="([^"]*)"', first).group(1).split()
+        self.assertEqual(len(points), 31)
+        self.assertEqual(points[0], "800.0,340.0")      # (8, 0) at 5.0 s
+        self.assertEqual(points[-1], "912.0,340.0")     # (10.8, 0) at 11.0 s
+        self.assertIn('<circle class="highlight" cx="792.0" cy="340.0"', first)
+        self.assertEqual(first.count('class="robot"'), 10)
+        self.assertIn("goal 1 at 11.0 s: Ours, scored by 9", first)
+        # Goal 2 went in off right 3: no scorer to ring.
+        self.assertNotIn('class="highlight"', second)
+        self.assertIn("goal 2 at 25.0 s: Ours, no robot of the side touched it", second)
 
 
 if __name__ == "__main__":
