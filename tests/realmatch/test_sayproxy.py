@@ -1,7 +1,8 @@
 """The say proxy: its judgement of say texts, and the relay itself between
-a pretend player and a pretend server (bytes unchanged both ways, the
-player named from its init, say items and own hear items counted, the
-record written on SIGINT)."""
+pretend players and a pretend server (bytes unchanged both ways, the player
+named from its init, say items and own hear items counted, players let
+through one at a time as the server takes each in, the record written on
+SIGINT and SIGTERM)."""
 import json
 import os
 import signal
@@ -146,31 +147,52 @@ class Relay(unittest.TestCase):
         self.assertEqual(p["reasons"], {"quote": 1, "backslash": 1})
         self.assertEqual(p["refused_texts"], ["ab\"c", "abc\\"])
 
-    def test_two_players_at_once(self):
-        players, peers = [], []
-        for unum in (1, 2):
+    def test_players_are_let_through_one_at_a_time(self):
+        def join(unum):
             s = socket.create_connection(("127.0.0.1", self.proxy_port), timeout=10)
             s.sendall(frame(b"(init (unum %d)(teamname Ours))" % unum))
+            return s
+
+        def accept(seconds):
+            self.server.settimeout(seconds)
             peer, _ = self.server.accept()
             peer.settimeout(10)
-            self.assertEqual(read_frame(peer), b"(init (unum %d)(teamname Ours))" % unum)
-            players.append(s)
-            peers.append(peer)
+            return peer
+
+        first = join(1)
+        peer1 = accept(10)
+        self.assertEqual(read_frame(peer1), b"(init (unum 1)(teamname Ours))")
+        second = join(2)
+        # The second waits while the server has not taken the first in ...
+        with self.assertRaises(socket.timeout):
+            accept(1.0)
+        identity = b"(time (now 1.0))(GS (unum 1) (team left) (t 0.00) (pm BeforeKickOff))"
+        peer1.sendall(frame(identity))
+        self.assertEqual(read_frame(first), identity)
+        # ... and is let through once it has.
+        peer2 = accept(10)
+        self.assertEqual(read_frame(peer2), b"(init (unum 2)(teamname Ours))")
+        # A player that leaves before it was taken in lets the next one through.
+        third = join(3)
+        with self.assertRaises(socket.timeout):
+            accept(1.0)
+        second.close()
+        peer3 = accept(10)
+        self.assertEqual(read_frame(peer3), b"(init (unum 3)(teamname Ours))")
         for k in range(20):
-            for s in players:
+            for s in (first, third):
                 s.sendall(frame(b"(he1 0)(say x%d)(syn)" % k))
-        for peer in peers:
+        for peer in (peer1, peer3):
             for k in range(20):
-                self.assertEqual(read_frame(peer), b"(he1 0)(say x%d)(syn)" % k)
-        for s in players + peers:
+                self.assertEqual(read_frame(peer)[-6:], b")(syn)")
+        for s in (first, third, peer1, peer2, peer3):
             s.close()
         time.sleep(0.2)
         self.proxy.send_signal(signal.SIGTERM)
         self.assertEqual(self.proxy.wait(10), 0)
         with open(self.out) as fh:
-            got = sorted((p["unum"], p["commands"], p["say"], p["refused"]) for p in json.load(fh)["players"])
-        self.assertEqual(got, [(1, 21, 20, 0), (2, 21, 20, 0)])
-
+            got = [(p["unum"], p["taken_in"], p["side"], p["commands"], p["say"]) for p in json.load(fh)["players"]]
+        self.assertEqual(got, [(1, True, "left", 21, 20), (2, False, None, 1, 0), (3, False, None, 21, 20)])
 
 if __name__ == "__main__":
     unittest.main()

@@ -135,38 +135,49 @@ done
 [ -s "$out/sayproxy.port" ] || { echo "run.sh: the say proxy did not start" >&2; abort 1; }
 player_port="$(cat "$out/sayproxy.port")"
 
-# Robots are taken in one at a time: the server drops robots that connect
-# together onto one spot. The first team to announce itself plays left.
-AGENT_SYNC=$sync START_SPACING=0.3 LOG_DIR="$out/$team" PLAYER="$player" \
+# Robots are taken in one at a time: a new robot waits on the server's
+# spawn point until its init is processed, and robots that join together
+# pile up there (the physics step then takes seconds and players time out
+# waiting for their first message). The say proxy lets our players through
+# one after the other as the server takes each in; the opponent starts once
+# our team is in. The first team to announce itself plays left.
+# Prints how many players of team $1 the server has taken in so far.
+taken_in() {
+  python3 - "$out/say.json" "$1" <<'PY' 2>/dev/null || echo 0
+import json, sys
+players = json.load(open(sys.argv[1])).get("players", [])
+print(sum(1 for p in players if p.get("team") == sys.argv[2] and p.get("taken_in")))
+PY
+}
+wait_taken_in() {
+  for _ in $(seq 1 600); do
+    [ "$(taken_in "$1")" -ge 11 ] && return 0
+    sleep 0.2
+  done
+  echo "run.sh: the server took in $(taken_in "$1") of team $1 within 120 s; playing anyway" >&2
+}
+AGENT_SYNC=$sync START_SPACING=1.0 LOG_DIR="$out/$team" PLAYER="$player" \
   "$root/tools/launch/start.sh" 127.0.0.1 "$player_port" "$team" >/dev/null || abort 1
-sleep 0.3
+wait_taken_in "$team"
 if [ "$opponent" = stand ]; then
   sync_arg=()
   [ "$sync" = 0 ] || sync_arg=(--sync)
   "$standin" --port="$agent_port" --team="$other" --spacing=0.3 "${sync_arg[@]}" </dev/null >"$out/standin.log" 2>&1 &
   standin_pid=$!
 else
-  AGENT_SYNC=$sync START_SPACING=0.3 LOG_DIR="$out/$other" PLAYER="$player" \
+  AGENT_SYNC=$sync START_SPACING=1.0 LOG_DIR="$out/$other" PLAYER="$player" \
     "$root/tools/launch/start.sh" 127.0.0.1 "$player_port" "$other" >/dev/null || abort 1
+  wait_taken_in "$other"
 fi
 
-# True once player $2 of team folder $1 runs its cycles (it prints its
-# position every cycle).
-playing() { grep -q "m_vSelfPos" "$1/player$2.log" 2>/dev/null; }
-all_joined() {
-  local unum
-  for unum in $(seq 1 11); do playing "$out/$team" "$unum" || return 1; done
-  if [ "$opponent" = stand ]; then
-    grep -q "^stand-in 11 of $other joined" "$out/standin.log" 2>/dev/null
-  else
-    for unum in $(seq 1 11); do playing "$out/$other" "$unum" || return 1; done
-  fi
-}
-for _ in $(seq 1 600); do
-  all_joined && break
-  sleep 0.1
-done
-all_joined || echo "run.sh: not every robot joined within 60 s; playing anyway" >&2
+if [ "$opponent" = stand ]; then
+  for _ in $(seq 1 600); do
+    grep -q "^stand-in 11 of $other joined" "$out/standin.log" 2>/dev/null && break
+    sleep 0.2
+  done
+  grep -q "^stand-in 11 of $other joined" "$out/standin.log" 2>/dev/null ||
+    echo "run.sh: not every stand-in joined within 120 s; playing anyway" >&2
+fi
 
 # The monitor client connects once every robot is in: the server sends a
 # monitor a whole new scene whenever a robot joins, and robots joining while

@@ -10,9 +10,20 @@ every connection to the server byte for byte, both ways. On the way to the
 server it reads each command frame: the player's number and team from its
 init, and every say item, judged by the rules below. On the way back it
 counts the speaker's own hear items ("(hear T self ...)"), which the server
-sends only for a say it took. The record, one entry per connection, is
-rewritten to JSON every 2 s and once more on SIGINT/SIGTERM, when the relay
-ends with status 0.
+sends only for a say it took, and notes when the server has taken the
+player in (its identity, "(GS (unum N) (team ...", which comes once, after
+the init). The record, one entry per connection, is rewritten to JSON every
+2 s, at once when a player is taken in, and once more on SIGINT/SIGTERM,
+when the relay ends with status 0.
+
+Players are let through to the server one at a time: a new robot appears
+on the server's spawn point and stays there until its init is processed,
+so robots that join together pile up and the physics step takes seconds.
+A connection is relayed once the one before has been taken in (and JOIN_GAP
+seconds have passed), has ended, or has waited JOIN_WAIT seconds; until
+then the player waits for its first message. The record keeps, per
+player, the seconds it waited here (queued_s) and the seconds the server
+took to take it in (taken_in_s).
 
 A say text is refused when it is empty, longer than 20 characters, holds a
 character outside "!" to "~" (blank, control or non-ASCII), a parenthesis,
@@ -34,6 +45,9 @@ import time
 MAX_SAY = 20
 _INIT = re.compile(rb"\(init\s*\(unum\s+(\d+)\)\s*\(teamname\s+([^()\s]+)\)")
 _HEAR_SELF = re.compile(rb"\(hear\s+[^()\s]+\s+self\s")
+_IDENTITY = re.compile(rb"\(GS\s*\(unum\s+\d+\)\s*\(team\s+(left|right)\)")
+JOIN_GAP = 0.3
+JOIN_WAIT = 15.0
 
 
 def say_refusal(text):
@@ -105,10 +119,16 @@ class Frames:
 class Record:
     """What one connection's player said."""
 
-    def __init__(self, number):
+    def __init__(self, number, taken_in_event, queued):
         self.lock = threading.Lock()
-        self.data = {"connection": number, "team": None, "unum": None, "commands": 0, "say": 0,
-                     "refused": 0, "reasons": {}, "refused_texts": [], "heard_self": 0, "malformed": 0}
+        self.taken_in_event = taken_in_event
+        self.since = time.monotonic()
+        self.taken_in_at = None   # monotonic time the server took the player in
+        self.closed = False
+        self.data = {"connection": number, "team": None, "unum": None, "side": None, "taken_in": False,
+                     "queued_s": round(self.since - queued, 3), "taken_in_s": None,
+                     "commands": 0, "say": 0, "refused": 0, "reasons": {}, "refused_texts": [],
+                     "heard_self": 0, "malformed": 0}
 
     def command(self, frame):
         with self.lock:
@@ -135,15 +155,28 @@ class Record:
         if n:
             with self.lock:
                 self.data["heard_self"] += n
+        if self.taken_in_at is None:
+            m = _IDENTITY.search(frame)
+            if m:
+                with self.lock:
+                    self.data["taken_in"] = True
+                    self.data["side"] = m.group(1).decode()
+                    self.taken_in_at = time.monotonic()
+                    self.data["taken_in_s"] = round(self.taken_in_at - self.since, 3)
+                self.taken_in_event.set()
+
+    def end(self):
+        self.closed = True
+        self.taken_in_event.set()
 
     def copy(self):
         with self.lock:
             return json.loads(json.dumps(self.data))
 
 
-def relay(src, dst, frames, on_frame):
+def relay(src, dst, frames, on_frame, on_end):
     """Copies src to dst until either side ends, handing each whole frame to
-    on_frame; then shuts both down."""
+    on_frame; then shuts both down and calls on_end."""
     try:
         while True:
             data = src.recv(65536)
@@ -159,6 +192,7 @@ def relay(src, dst, frames, on_frame):
             s.shutdown(socket.SHUT_RDWR)
         except OSError:
             pass
+    on_end()
 
 
 def write_record(path, records):
@@ -192,17 +226,22 @@ def main(argv=None):
     os.replace(a.port_file + ".tmp", a.port_file)
 
     records = []
+    waiting = []       # accepted players not yet let through
+    joining = None     # the record of the last player let through
+    taken_in = threading.Event()
     written = time.monotonic()
     write_record(a.out, records)
     while not stop.is_set():
         try:
             client, _ = listener.accept()
-        except socket.timeout:
-            client = None
-        except OSError:
-            client = None
-        if client is not None:
             client.settimeout(None)
+            waiting.append((client, time.monotonic()))
+        except (socket.timeout, OSError):
+            pass
+        now = time.monotonic()
+        while waiting and (joining is None or joining.closed or now - joining.since >= JOIN_WAIT
+                           or (joining.taken_in_at is not None and now - joining.taken_in_at >= JOIN_GAP)):
+            client, queued = waiting.pop(0)
             try:
                 server = socket.create_connection(target)
             except OSError as e:
@@ -211,11 +250,15 @@ def main(argv=None):
                 continue
             for s in (client, server):
                 s.setsockopt(socket.IPPROTO_TCP, socket.TCP_NODELAY, 1)
-            record = Record(len(records) + 1)
+            record = Record(len(records) + 1, taken_in, queued)
             records.append(record)
-            threading.Thread(target=relay, args=(client, server, Frames(), record.command), daemon=True).start()
-            threading.Thread(target=relay, args=(server, client, Frames(), record.percept), daemon=True).start()
-        if time.monotonic() - written >= 2.0:
+            joining = record
+            threading.Thread(target=relay, args=(client, server, Frames(), record.command, record.end),
+                             daemon=True).start()
+            threading.Thread(target=relay, args=(server, client, Frames(), record.percept, record.end),
+                             daemon=True).start()
+        if taken_in.is_set() or now - written >= 2.0:
+            taken_in.clear()
             write_record(a.out, records)
             written = time.monotonic()
     write_record(a.out, records)
