@@ -98,7 +98,8 @@ class Relay(unittest.TestCase):
         self.port_file = os.path.join(self.dir, "port")
         self.out = os.path.join(self.dir, "say.json")
         self.proxy = subprocess.Popen([sys.executable, SCRIPT, "--server=127.0.0.1:%d" % port,
-                                       "--port-file=" + self.port_file, "--out=" + self.out])
+                                       "--port-file=" + self.port_file, "--out=" + self.out],
+                                      stdout=subprocess.PIPE, text=True)
         for _ in range(100):
             if os.path.exists(self.port_file):
                 break
@@ -110,6 +111,7 @@ class Relay(unittest.TestCase):
         if self.proxy.poll() is None:
             self.proxy.kill()
             self.proxy.wait()
+        self.proxy.stdout.close()
         self.server.close()
 
     def test_relays_and_counts(self):
@@ -190,6 +192,7 @@ class Relay(unittest.TestCase):
         time.sleep(0.2)
         self.proxy.send_signal(signal.SIGTERM)
         self.assertEqual(self.proxy.wait(10), 0)
+        self.assertRegex(self.proxy.stdout.read(), r"^taken in: Ours 1 \(left, [0-9.]+ s after it was let through\)\n$")
         with open(self.out) as fh:
             got = [(p["unum"], p["taken_in"], p["side"], p["commands"], p["say"]) for p in json.load(fh)["players"]]
         self.assertEqual(got, [(1, True, "left", 21, 20), (2, False, None, 1, 0), (3, False, None, 21, 20)])

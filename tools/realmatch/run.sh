@@ -142,13 +142,7 @@ player_port="$(cat "$out/sayproxy.port")"
 # one after the other as the server takes each in; the opponent starts once
 # our team is in. The first team to announce itself plays left.
 # Prints how many players of team $1 the server has taken in so far.
-taken_in() {
-  python3 - "$out/say.json" "$1" <<'PY' 2>/dev/null || echo 0
-import json, sys
-players = json.load(open(sys.argv[1])).get("players", [])
-print(sum(1 for p in players if p.get("team") == sys.argv[2] and p.get("taken_in")))
-PY
-}
+taken_in() { grep -c "^taken in: $1 " "$out/sayproxy.log" 2>/dev/null; }
 wait_taken_in() {
   for _ in $(seq 1 600); do
     [ "$(taken_in "$1")" -ge 11 ] && return 0

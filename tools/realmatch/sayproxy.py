@@ -23,7 +23,8 @@ A connection is relayed once the one before has been taken in (and JOIN_GAP
 seconds have passed), has ended, or has waited JOIN_WAIT seconds; until
 then the player waits for its first message. The record keeps, per
 player, the seconds it waited here (queued_s) and the seconds the server
-took to take it in (taken_in_s).
+took to take it in (taken_in_s); each take-in is also a line on stdout,
+"taken in: TEAM N (SIDE, S s after it was let through)".
 
 A say text is refused when it is empty, longer than 20 characters, holds a
 character outside "!" to "~" (blank, control or non-ASCII), a parenthesis,
@@ -163,6 +164,10 @@ class Record:
                     self.data["side"] = m.group(1).decode()
                     self.taken_in_at = time.monotonic()
                     self.data["taken_in_s"] = round(self.taken_in_at - self.since, 3)
+                    line = "taken in: %s %s (%s, %.2f s after it was let through)\n" % (
+                        self.data["team"], self.data["unum"], self.data["side"], self.data["taken_in_s"])
+                sys.stdout.write(line)
+                sys.stdout.flush()
                 self.taken_in_event.set()
 
     def end(self):
