@@ -1,6 +1,9 @@
 """What the server's truth says about a match: per robot, how long it stood,
 how often it fell and got up, how far it walked, how close it came to the
-ball and how often it kicked it; the goals.
+ball, how often it kicked it and whether it stood stuck far from the ball;
+who touched the ball; the goals and their scorers; how near the ball came
+to each goal; the set plays, who reached the ball and how near the other
+side came.
 
 The truth is the monitor client's JSON lines, one per monitor frame:
 {"wall":..,"time":..,"half":1,"pm":"PlayOn","score":[0,0],"teams":["A","B"],
