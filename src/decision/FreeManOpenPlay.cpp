@@ -61,11 +61,16 @@ void Decision::EstimateSituationUpdate_FreeMan() {
 
   SITUATION_FREEMAN sit;
   const bool bInDefendArea = wm.IsBallInOurDefendArea();
+  // The shot from afar gives way to the walk up behind the ball at x = 7.5;
+  // back only once the ball is 0.2 m short of that line, since the ball's
+  // estimate wavers by several centimetres and every change of situation
+  // restarts the motion (a robot with the ball on the line stood still).
+  const double dShootLine = Freeman_Situation == ATTACK_BALL ? 7.3 : 7.5;
   if (n == me) {
     if (wm.DaiQiu()) {
       sit = ATTACK_DAIQIU;
       std::cout << " ATTACK_DaiQiu " << '\n';
-    } else if (!bInDefendArea && b.Vx < 7.5) {
+    } else if (!bInDefendArea && b.Vx < dShootLine) {
       sit = ATTACK_SHOOT;
     } else if (!bInDefendArea) {
       sit = ATTACK_BALL;

@@ -7,9 +7,10 @@ fresh synchronised server, judged from the server's monitor stream.
                  [--keep=DIR]
 
 Each run: the player joins (team TAVORI, left), beams and stands in
-BeforeKickOff; the trainer then sets PlayOn, moves the robot about 2 m
-behind the ball on the centre line facing the opponent goal (the offsets
-vary a little per run) and puts the ball on the centre spot. A run succeeds
+BeforeKickOff; the trainer moves the robot about 2 m behind the ball on the
+centre line facing the opponent goal (the offsets vary a little per run),
+puts the ball on the centre spot, and sets PlayOn once the robot stands
+still there. A run succeeds
 when the left side scores within --wait seconds of game time. One JSON line
 per run (time to goal, falls, the ball's closest approach to the goal line
 and where it ended), then a summary line.
@@ -77,9 +78,25 @@ def run(args, case, workdir, index):
                 break
         else:
             return {"error": "monitor ended"}
-        trainer.sendall(frame("(playMode PlayOn)"))
+        # placed before the game starts, so that it lands standing still;
+        # play starts once it stands at its new place
         trainer.sendall(frame("(agent (unum %d)(team Left)(move %.3f %.3f 0.4 %.1f))" % (args.unum, x, y, ang - 90)))
         trainer.sendall(frame("(ball (pos 0 0 0.042)(vel 0 0 0))"))
+        still, last = 0, None
+        for rec in lines:
+            if time.time() > deadline:
+                return {"error": "robot never stood where it was put"}
+            me = robot(rec, args.unum)
+            if not me or me["up"][2] < 0.95 or abs(me["pos"][0] - x) + abs(me["pos"][1] - y) > 0.3:
+                still = 0
+                continue
+            still = still + 1 if last and abs(me["pos"][0] - last[0]) + abs(me["pos"][1] - last[1]) < 1e-3 else 0
+            last = me["pos"]
+            if still > 20:
+                break
+        else:
+            return {"error": "monitor ended"}
+        trainer.sendall(frame("(playMode PlayOn)"))
         t0, fell, falls, goal_at, nearest, ball, kicks = None, False, 0, None, 99.0, None, 0
         for rec in lines:
             t = rec.get("time", 0.0)
