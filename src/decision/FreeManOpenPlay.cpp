@@ -114,9 +114,14 @@ void Decision::FreeMan_Attack_Shoot() {
     }
   } else if (Motion_State == MICRO_PERIOD) {
     std::cout << "MICRO_PERIOD" << '\n';
+    // Nearer than 0.2 m the robot walks back first. (At 0.4 m, the walk up
+    // could end within its 0.15 m of the attack point, 0.4 m from the ball,
+    // yet nearer than 0.4 m to the ball: the walk back was then done at once
+    // and the robot stood still between the two for good. The approach
+    // itself steps back from a ball that is too close.)
     const double d = wm.GetDistInXY(wm.m_vSelfPos, wm.m_vBallPos);
     const bool bApproach =
-        (d < 2 && (d > 0.3999 || !bActionFinish)) || (d >= 2 && !bActionFinish);
+        (d < 2 && (d > 0.1999 || !bActionFinish)) || (d >= 2 && !bActionFinish);
     if (bApproach) {
       bActionFinish = toSkill.MicroAdjustForShoot(wm.vGoalPos, false, false);
       if (bActionFinish) {

@@ -130,7 +130,10 @@ bool ApproachStages(Skill& sk, ShootState& s, const Vector& vTarget) {
   if (wm.IsKickable(vTarget)) return Kick(sk, s);
   if (s.againNum <= 3) return Retry(sk, s);
   if (wm.IsKickable_Again(vTarget)) return Kick(sk, s);
-  return false;
+  // Neither test passes: start again rather than stand and test for ever
+  // (the robot stands still, so nothing would change); the eighth restart
+  // kicks regardless.
+  return Retry(sk, s);
 }
 
 }  // namespace

@@ -220,6 +220,21 @@ TEST(MicroAdjustForShootTest, BesideTheBallRetriesEightTimesThenKicks) {
   EXPECT_TRUE(EndsWith(lines.back(), "CLEAR")) << lines.back();
 }
 
+TEST(MicroAdjustForShootTest, NoFootInPlaceAfterTheStepsRestartsUntilItKicksRegardless) {
+  // Level with the ball (no side steps), at kicking distance, but with the
+  // ball beside both feet: neither kickability test ever passes.
+  Approach a(-0.15, 0);
+  Feet(a.d, 10, -21.5, 14, -21.5);
+  a.d.followJoints = true;
+  const auto calls = a.Run(5000);
+  ASSERT_EQ(calls.back().result, 1);
+  const auto lines = Lines(calls);
+  EXPECT_EQ(Count(lines, "---------------------AGAIN"), 8u);
+  EXPECT_EQ(Count(lines, "bMicroAdjust6"), 8u) << "one kickability test per try";
+  EXPECT_TRUE(InOrder(lines, {"bMicroAdjust6", "---------------------AGAIN", "---------------------KICK"}));
+  EXPECT_TRUE(EndsWith(lines.back(), "CLEAR")) << lines.back();
+}
+
 TEST(MicroAdjustForShootTest, FarFromTheBallReturnsWithoutResetting) {
   Approach a(-0.3, 0);
   for (int i = 0; i < 3; ++i) a.Call();
