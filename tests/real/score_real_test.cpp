@@ -30,7 +30,7 @@ struct ScoreRun {
 
 // The robot stands still within 0.3 m of (x, y): upright, not moved by more
 // than a millimetre for 20 frames.
-bool StandsStillAt(RealMatch& match, int unum, double x, double y) {
+bool StandsStillAt(RealMatch& match, int unum, double x, double y, double seconds = 120) {
   double last[2] = {1e9, 1e9};
   int still = 0;
   return match.ReadUntil(
@@ -42,7 +42,7 @@ bool StandsStillAt(RealMatch& match, int unum, double x, double y) {
         last[1] = r->pos[1];
         return still > 20;
       },
-      120);
+      seconds);
 }
 
 TEST(RealScore, AttackerBehindTheBallScoresOnAnEmptyGoal) {
@@ -67,12 +67,17 @@ TEST(RealScore, AttackerBehindTheBallScoresOnAnEmptyGoal) {
 
   // Placed while the game has not started, so that the robot stands still
   // when it lands; play starts once it stands at its new place.
+  // The player's own second beam may still come after the move and take
+  // the robot back: then it is moved again.
   char move[96];
   std::snprintf(move, sizeof move, "(agent (unum %d)(team Left)(move -2 0 0.4 -90))", unum);
-  ASSERT_TRUE(match.Trainer(move));
-  ASSERT_TRUE(match.Trainer("(ball (pos 0 0 0.042)(vel 0 0 0))"));
-  ASSERT_TRUE(StandsStillAt(match, unum, -2, 0)) << "the robot did not stand where it was put; logs in "
-                                                 << match.Dir();
+  bool placed = false;
+  for (int attempt = 0; attempt < 3 && !placed; ++attempt) {
+    ASSERT_TRUE(match.Trainer(move));
+    ASSERT_TRUE(match.Trainer("(ball (pos 0 0 0.042)(vel 0 0 0))"));
+    placed = StandsStillAt(match, unum, -2, 0, 20);
+  }
+  ASSERT_TRUE(placed) << "the robot did not stand where it was put; logs in " << match.Dir();
   ASSERT_TRUE(match.Trainer("(playMode PlayOn)"));
 
   ScoreRun run;

@@ -80,12 +80,17 @@ def run(args, case, workdir, index):
             return {"error": "monitor ended"}
         # placed before the game starts, so that it lands standing still;
         # play starts once it stands at its new place
-        trainer.sendall(frame("(agent (unum %d)(team Left)(move %.3f %.3f 0.4 %.1f))" % (args.unum, x, y, ang - 90)))
-        trainer.sendall(frame("(ball (pos 0 0 0.042)(vel 0 0 0))"))
-        still, last = 0, None
+        # (the player's own second beam may come after the move and take the
+        # robot back: it is then moved again, every 200 frames)
+        still, last, frames = 0, None, 0
         for rec in lines:
             if time.time() > deadline:
                 return {"error": "robot never stood where it was put"}
+            if frames % 200 == 0:
+                trainer.sendall(frame("(agent (unum %d)(team Left)(move %.3f %.3f 0.4 %.1f))"
+                                      % (args.unum, x, y, ang - 90)))
+                trainer.sendall(frame("(ball (pos 0 0 0.042)(vel 0 0 0))"))
+            frames += 1
             me = robot(rec, args.unum)
             if not me or me["up"][2] < 0.95 or abs(me["pos"][0] - x) + abs(me["pos"][1] - y) > 0.3:
                 still = 0
