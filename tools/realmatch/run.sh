@@ -118,7 +118,7 @@ abort() {
 }
 trap 'abort 130' INT TERM
 
-echo "real match: $team against $other ($opponent), $halves half/halves of $half s, $mode; logs in $out"
+echo "real match: $team against $other ($opponent), $halves x $half s, $mode; logs in $out"
 realserver_start "$out/server.log" "${server_args[@]}" || exit 1
 server_pid=$REALSERVER_PID
 agent_port=$REALSERVER_AGENT_PORT
@@ -202,11 +202,14 @@ kicked=$(date +%s.%N)
 # After the first half the server waits in BeforeKickOff of the second: a
 # one-half match ends there, a two-half match kicks off for the right side
 # once the players have had 3 s to beam, and the server ends it at twice
-# the half time (or the trainer does, 10 game seconds later). A loaded
-# machine runs the physics slower than real time, hence the wide limit; a
-# game clock that stands still for a minute means the server hangs (in sync
-# mode it waits for an answer that never ends with "(syn)").
-limit=$((10 * half * halves + 120))
+# the half time (or the trainer does, 10 game seconds later). A game clock
+# that stands still for a minute means the server hangs (in sync mode it
+# waits for an answer that never ends with "(syn)"). A loaded machine runs
+# the physics far slower than real time (a synchronised match of 22 players
+# has run at 0.08x here, and a limit of ten times the playing time then cut
+# it at the last game second, before the players saw GameOver), so the
+# wall-clock limit is only a last resort: forty times the playing time.
+limit=$((40 * half * halves + 120))
 ended_by="GameOver"
 game_over_sent=0
 second_kick_off=0 second_since=""
