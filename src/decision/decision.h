@@ -208,6 +208,9 @@ class Decision {
   // Restarts the fine approach to the ball: resets it and walks back behind
   // the ball to a fresh attack point.
   void WalkBackToAttackPoint();
+  // The free man (7 to 11) seen lately that is clearly nearer to the ball
+  // than this player, 0 when there is none.
+  int FreeManNearerToBall();
   Vector EstimateWalkToPos_F();
   Vector EstimateAssistAttackPoint_F();
   Vector EstimateAvoidTeamPoint_F();
