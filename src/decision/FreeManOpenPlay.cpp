@@ -59,16 +59,9 @@ void Decision::EstimateSituationUpdate_FreeMan() {
   // Take the ball unless the team-mate is at least 0.5 m nearer to it.
   if (wm.GetDistInXY(s, b) - wm.GetDistInXY(b, wm.GetTeammatePos(n)) < 0.5) n = me;
 
-  // Five free men that each count only the goalie and the central defenders
-  // all run at the ball together and knock each other over: one of them
-  // that sees another free man clearly nearer to the ball supports instead.
-  const bool bYield = n == me && FreeManNearerToBall() != 0;
-
   SITUATION_FREEMAN sit;
   const bool bInDefendArea = wm.IsBallInOurDefendArea();
-  if (bYield) {
-    sit = bInDefendArea ? URGENCY_DEFEND : ASSIST_ATTACK;
-  } else if (n == me) {
+  if (n == me) {
     if (wm.DaiQiu()) {
       sit = ATTACK_DAIQIU;
       std::cout << " ATTACK_DaiQiu " << '\n';
@@ -91,6 +84,11 @@ void Decision::EstimateSituationUpdate_FreeMan() {
     else
       sit = ATTACK_SHOOT;
   }
+  // Five free men that each count only the goalie and the central defenders
+  // all run at the ball together and knock each other over: one of them
+  // that sees another free man clearly nearer to the ball supports instead.
+  const bool bAttacking = sit == ATTACK_SHOOT || sit == ATTACK_BALL || sit == ATTACK_DAIQIU;
+  if (bAttacking && FreeManNearerToBall() != 0) sit = ASSIST_ATTACK;
 
   if (sit != Freeman_Situation) Motion_State = Interrupted(Motion_State);
   Freeman_Situation = sit;

@@ -151,8 +151,11 @@ class Decision {
   // skill.ClearAll() then ACT.ClearAll().
   void ClearAll();
   // The fall cues ask for a get-up: true while they are raised and the robot
-  // does not stand upright; cues found on an upright robot are lowered.
+  // does not stand upright; cues found on an upright robot are lowered. Two
+  // seconds without standing upright raise a lying cue if none is up.
   bool HasFallen();
+  // Cycles in a row the fall check found the robot not upright.
+  int iNotUprightCycles = 0;
   // Get-up step of a field player: Climb until standing. bDefendMan chooses
   // the bActionFinish left behind (true for the defend man, false for the free man).
   void FieldPlayer_Climb(bool bDefendMan);
