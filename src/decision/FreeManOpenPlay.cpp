@@ -137,9 +137,14 @@ void Decision::FreeMan_Attack_Shoot() {
     }
   } else if (Motion_State == MICRO_PERIOD) {
     std::cout << "MICRO_PERIOD" << '\n';
+    // Nearer than this the approach does not start. The stand point lies
+    // 0.4 from the ball and a walk ends within 0.15 of its point, so a bound
+    // of 0.4 sent a player that had arrived 0.25 to 0.4 from the ball back
+    // to where it stood, again and again without moving.
+    const double kTooClose = 0.2;
     const double d = wm.GetDistInXY(wm.m_vSelfPos, wm.m_vBallPos);
     const bool bApproach =
-        (d < 2 && (d > 0.3999 || !bActionFinish)) || (d >= 2 && !bActionFinish);
+        (d < 2 && (d > kTooClose || !bActionFinish)) || (d >= 2 && !bActionFinish);
     if (bApproach) {
       bActionFinish = toSkill.MicroAdjustForShoot(wm.vGoalPos, false, false);
       if (bActionFinish) {
