@@ -18,7 +18,8 @@ bool Decision::HasFallen() {
   // every cue low (it has been seen lying on its back for 40 s). It gets up
   // from its back unless gravity points to its front.
   const int kDownCycles = 100;
-  if (wm.IsUpright()) {
+  // Not while fall monitoring is off: the diving goalie is down on purpose.
+  if (wm.IsUpright() || !wm.m_bNeedCheckFall) {
     iNotUprightCycles = 0;
   } else if (++iNotUprightCycles >= kDownCycles && !wm.IsFallOver()) {
     const double kFrontAcc = 3.0;  // m/s2 of gravity toward the chest

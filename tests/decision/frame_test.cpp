@@ -369,6 +369,26 @@ TEST_P(LyingStill, GetsUpAfterTwoSecondsWithoutCues) {
 INSTANTIATE_TEST_SUITE_P(Table, LyingStill, testing::ValuesIn(kStill),
                          [](const testing::TestParamInfo<StillRow>& i) { return i.param.what; });
 
+TEST(LyingStill, TheDivingGoalieRaisesNoCue) {
+  DecisionDriver d(1);
+  d.SetPlayMode("PlayOn");
+  d.SetPose(-10.4, 0);
+  d.SetBall(-6, 2);
+  d.Answer("ACT.CatchBall", false);  // the dive goes on
+  decision.Motion_State = CATCH_PERIOD;
+  wm.m_Acc.az = 0.2;
+  wm.m_frp_lf.dz = wm.m_frp_rf.dz = 0;
+  for (int i = 0; i < 150; ++i) {
+    wm.m_bNeedCheckFall = false;  // as the dive keeps it
+    testing::internal::CaptureStdout();
+    d.Cycle();
+    testing::internal::GetCapturedStdout();
+    ASSERT_EQ(d.Actions(), Names({"ACT.CatchBall"})) << i;
+  }
+  EXPECT_FALSE(wm.IsFallOver());
+  EXPECT_EQ(decision.iNotUprightCycles, 0);
+}
+
 TEST(LyingStill, AnUprightCycleNowAndThenKeepsAWalkerWalking) {
   DecisionDriver d(8);
   d.SetPlayMode("PlayOn");
