@@ -99,17 +99,18 @@ Vector WorldModel::GetShootPos(Vector vTarget, double dis) {
   return vKickPos;
 }
 
-// Where to go to shoot at vTarget. When the player's line through the ball
-// already points at the shot target (within 0.6 on the goal line), walk on
-// through the ball and push it there; else a point 0.4 behind the ball
-// (seen from vTarget): straight behind it when the player comes from
-// behind, turned to the player's side otherwise.
+// Where to go to shoot at vTarget. When the player's way to the ball already
+// points at the shot target (within 20 degrees), walk on through the ball and
+// push it there; else a point 0.4 behind the ball (seen from vTarget):
+// straight behind it when the player comes from behind, turned to the
+// player's side otherwise. A player that stops within a walk's 0.15 of that
+// point is within the 20 degrees and pushes.
 Vector WorldModel::GetShootPosEx(Vector vTarget) {
-  const double kPushOnAim = 0.6;
-  Vector through = geometry.GetIntersectionPoint(geometry.MakeLineWithTwoVec(m_vSelfPos, m_vBallPos),
-                                                 OppGoalLine());
+  const double kPushOnAim = 20;
+  double off = (m_vBallPos - m_vSelfPos).GetXYAngle() - (vGoalPos - m_vBallPos).GetXYAngle();
+  NormalizeAngle(off);
   if (m_vBallPos.Vx >= -1 && m_vSelfPos.Vx < m_vBallPos.Vx && std::fabs(m_vBallPos.Vy) < 5 &&
-      std::fabs(through.Vy - vGoalPos.Vy) < kPushOnAim)
+      std::fabs(off) < kPushOnAim)
     return m_vBallPos + Lengthen(m_vBallPos - m_vSelfPos, 2);
 
   double a = (m_vBallPos - vTarget).GetXYAngle();

@@ -246,7 +246,7 @@ TEST(ShootPos, PassesTheBallOnThePlayersSideWhenNotBehindIt) {
   }
 }
 
-TEST(ShootPosEx, WalksThroughTheBallWhenTheLineOfApproachReachesTheShotTarget) {
+TEST(ShootPosEx, WalksThroughTheBallWhenTheWayToItPointsAtTheShotTarget) {
   wm.vGoalPos = Vector(10.5, 0, 0);
   SetSelf(-2, 0);
   SetBall(0, 0);
@@ -254,14 +254,18 @@ TEST(ShootPosEx, WalksThroughTheBallWhenTheLineOfApproachReachesTheShotTarget) {
   EXPECT_NEAR(v.Vx, 4, 1e-9);
   EXPECT_NEAR(v.Vy, 0, 1e-9);
 
-  // At an angle, meeting the goal line 0.425 from the shot target.
-  wm.vGoalPos = Vector(10.5, 0.2, 0);
-  SetSelf(2, 0.2);
-  SetBall(4, 0.3);
-  v = wm.GetShootPosEx(Vector(10.5, 0.2, 0));
-  double d = std::hypot(2, 0.1);
-  EXPECT_NEAR(v.Vx, 4 + 2 / d * (d + 2), 1e-9);
-  EXPECT_NEAR(v.Vy, 0.3 + 0.1 / d * (d + 2), 1e-9);
+  // 19 degrees off the shot: still a push, along the way to the ball.
+  SetBall(0, 0);
+  const double a = 19 * M_PI / 180;
+  SetSelf(-0.5 * std::cos(a), 0.5 * std::sin(a));
+  v = wm.GetShootPosEx(Vector(10.5, 0, 0));
+  EXPECT_NEAR(v.Vx, 2.5 * std::cos(a), 1e-9);
+  EXPECT_NEAR(v.Vy, -2.5 * std::sin(a), 1e-9);
+
+  // Stopped 0.13 beside the stand point 0.4 behind the ball: a push.
+  SetSelf(-0.4, 0.13);
+  v = wm.GetShootPosEx(Vector(10.5, 0, 0));
+  EXPECT_GT(v.Vx, 2);
 }
 
 TEST(ShootPosEx, OtherwiseFortyCentimetresBehindTheBall) {
@@ -278,7 +282,8 @@ TEST(ShootPosEx, OtherwiseFortyCentimetresBehindTheBall) {
       {-1, 0.5, -2, 1, -30},      // in front, right
       {-1, 1.5, -2, 1, 30},       // in front, left
       {-2, -3, 0, 0, 0},          // line of approach misses the goal mouth
-      {2, 1.5, 4, 2, 0},          // line of approach 3.6 wide of the shot target
+      {2, 1.5, 4, 2, 0},          // way to the ball 31 degrees off the shot
+      {-0.5 * 0.9063, 0.5 * 0.4226, 0, 0, 0},  // 25 degrees off
       {6, 0, 4, 0, 30},           // in front, in line with the goal: no push backwards
       {5, 6, 4, 5.5, 30},         // ball out wide
   };
