@@ -61,11 +61,16 @@ void Decision::EstimateSituationUpdate_FreeMan() {
 
   SITUATION_FREEMAN sit;
   const bool bInDefendArea = wm.IsBallInOurDefendArea();
+  // The shot from afar gives way to the walk up behind the ball at x = 7.5;
+  // back only once the ball is 0.2 m short of that line, since the ball's
+  // estimate wavers by several centimetres and every change of situation
+  // restarts the motion (a robot with the ball on the line stood still).
+  const double dShootLine = Freeman_Situation == ATTACK_BALL ? 7.3 : 7.5;
   if (n == me) {
     if (wm.DaiQiu()) {
       sit = ATTACK_DAIQIU;
       std::cout << " ATTACK_DaiQiu " << '\n';
-    } else if (!bInDefendArea && b.Vx < 7.5) {
+    } else if (!bInDefendArea && b.Vx < dShootLine) {
       sit = ATTACK_SHOOT;
     } else if (!bInDefendArea) {
       sit = ATTACK_BALL;
@@ -137,14 +142,14 @@ void Decision::FreeMan_Attack_Shoot() {
     }
   } else if (Motion_State == MICRO_PERIOD) {
     std::cout << "MICRO_PERIOD" << '\n';
-    // Nearer than this the approach does not start. The stand point lies
-    // 0.4 from the ball and a walk ends within 0.15 of its point, so a bound
-    // of 0.4 sent a player that had arrived 0.25 to 0.4 from the ball back
-    // to where it stood, again and again without moving.
-    const double kTooClose = 0.2;
+    // Nearer than 0.2 m the robot walks back first. (At 0.4 m, the walk up
+    // could end within its 0.15 m of the attack point, 0.4 m from the ball,
+    // yet nearer than 0.4 m to the ball: the walk back was then done at once
+    // and the robot stood still between the two for good. The approach
+    // itself steps back from a ball that is too close.)
     const double d = wm.GetDistInXY(wm.m_vSelfPos, wm.m_vBallPos);
     const bool bApproach =
-        (d < 2 && (d > kTooClose || !bActionFinish)) || (d >= 2 && !bActionFinish);
+        (d < 2 && (d > 0.1999 || !bActionFinish)) || (d >= 2 && !bActionFinish);
     if (bApproach) {
       bActionFinish = toSkill.MicroAdjustForShoot(wm.vGoalPos, false, false);
       if (bActionFinish) {

@@ -88,9 +88,9 @@ enum CATCH_TYPE { CATCH_NONE = 0, CATCH_LEFT = 1, CATCH_RIGHT = 2 };
 // Whether the kick of KICK_PERIOD is wanted.
 enum KICK_TYPE { KICK = 0, KICK_NONE = 1 };
 
-// Delay of the goalie's dive (ACT.CatchBall): the dive lasts (delay + 1) * 100
+// Delay of the goalie's dive (ACT.CatchBall): the dive lasts (delay + 1) * 60
 // cycles in all unless play stops first, and the goalie gets up only after
-// it. With 1 it lies about 3 s after landing instead of 21 s.
+// it. With 1 it lies about 1 s after landing instead of 21 s.
 constexpr int kGoalieDiveDelay = 1;
 
 class Decision {

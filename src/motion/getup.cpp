@@ -60,9 +60,12 @@ const KeyTable kFaceToSky = {
      WholeBody(0.05, 2,
                Join({Both(JID_LARM_1, -90, 0.05, 2), Both(JID_LLEG_2, 0, 0.03, 2),
                      Both(JID_LLEG_3, 60, 0.04, 2), Both(JID_LLEG_5, -10, 0.05, 2)}))},
-    {180, 209, StandingPose(0.05)},
+    // Rising slowly: faster, the torso swings past upright and the robot
+    // falls onto its back again; the long hold lets the body come to rest
+    // before the marking time that follows a get-up.
+    {180, 269, StandingPose(0.035)},
 };
-constexpr long kFaceToSkySteps = 210;
+constexpr long kFaceToSkySteps = 270;
 
 const KeyTable kFaceToGround = {
     {kFromStart, 29,

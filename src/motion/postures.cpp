@@ -36,6 +36,10 @@ const KeyTable kSquat = {
 
 // Dive. Slot 0 holds the delay, which stretches the lying window.
 constexpr int kDelay = 0;
+// The dive lasts (delay + 1) times this many steps. The goalie lands within
+// about 60 steps and gets up only after the dive: at 100 steps per unit it
+// lay some 2.4 s longer than it needs to come to rest.
+constexpr long kDiveStepsPerDelay = 60;
 
 const KeyCmds kCatchCrouch = {
     J(JID_LARM_1, -125, 0.1), J(JID_RARM_1, -125, 0.1),
@@ -121,7 +125,7 @@ bool ActHandle::CatchBall(int itype, int iDelay) {
       itype == 1 ? kCatchLeft : (itype == 2 ? kCatchRight : kCatchNoSide);
   PlayAt(table, t, params);
 
-  if (t < (static_cast<long>(delay) + 1) * 100) return false;
+  if (t < (static_cast<long>(delay) + 1) * kDiveStepsPerDelay) return false;
   wm.MustFallDown = true;
   wm.m_bNeedCheckFall = true;
   StopTimer();

@@ -34,6 +34,9 @@ struct ShootState {
   bool bStaticWalk = false;
 };
 
+// How far from the ball (m) an approach under way carries on.
+const double kHoldDist = 0.6;
+
 void Say(const char* text) { std::cout << text << '\n'; }
 
 void ResetSteps(Skill& sk) {
@@ -127,7 +130,10 @@ bool ApproachStages(Skill& sk, ShootState& s, const Vector& vTarget) {
   if (wm.IsKickable(vTarget)) return Kick(sk, s);
   if (s.againNum <= 3) return Retry(sk, s);
   if (wm.IsKickable_Again(vTarget)) return Kick(sk, s);
-  return false;
+  // Neither test passes: start again rather than stand and test for ever
+  // (the robot stands still, so nothing would change); the eighth restart
+  // kicks regardless.
+  return Retry(sk, s);
 }
 
 }  // namespace
@@ -169,7 +175,11 @@ bool Skill::MicroAdjustForShoot(Vector vTarget, bool stop, bool clear) {
     LookAtFeet(s);
   }
   s.iBallSee += 1;
-  if ((!wm.IsNearBall() && s.bKickOver) || ball.PolPos.Px > 0.8) {
+  // A begun approach holds on a little farther out: the walk up leaves the
+  // robot 0.40-0.45 m from the ball, the believed distance wavers by 5-10 cm,
+  // and giving up in the middle of a step throws the robot over.
+  const bool bNear = s.bHaveUsed ? wm.GetDistInXY(wm.m_vSelfPos, wm.m_vBallPos) < kHoldDist : wm.IsNearBall();
+  if ((!bNear && s.bKickOver) || ball.PolPos.Px > 0.8) {
     Say("---------------3");
     return Clear(*this, s);
   }

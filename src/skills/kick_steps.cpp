@@ -117,13 +117,14 @@ bool Skill::StepToKick(Vector /*vTarget*/, bool bClear) {
     return reset();
 
   // The motion is chosen from the right foot over the first three calls,
-  // without moving yet. The camera is about 0.41 m above the ball's centre,
-  // so a sighting beyond 0.55 m means the ball is still about 0.3 m ahead:
-  // far enough for the walking gait (about 5 cm a cycle); nearer, the single
-  // steps (1-2 cm a cycle) do not step past the kicking distance.
+  // without moving yet. Within the approach's reach (sightings up to 0.8 m,
+  // the ball up to about 0.65 m ahead) it is always the single steps (1-2 cm
+  // a cycle): the walking gait cannot stop within the kicking window, and
+  // after it the robot leans forward and carries on some 15-20 cm through
+  // the marking-time cycle, onto the ball.
   if (iSwitch <= 2) {
     iSwitch += 1;
-    const bool bFar = ball.PolPos.Px > 0.55;
+    const bool bFar = ball.PolPos.Px > 0.8;
     if (f.RForward > -21)
       p.iMoveType = bFar ? -2 : -1;
     else

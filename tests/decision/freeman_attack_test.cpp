@@ -60,10 +60,8 @@ struct MicroRow {
 
 const MicroRow kMicro[] = {
     {"TooCloseWalksBack", 0.15, true, false, false, false, WALK_PERIOD, KICK_NONE},
-    {"AtTheLimitWalksBack", 0.2, true, false, false, false, WALK_PERIOD, KICK_NONE},
-    // Arrived at a stand point 0.4 from the ball within the walk's 0.15: the
-    // approach starts instead of walking back to where the player stands.
-    {"ArrivedAtTheStandPointApproaches", 0.3, true, false, false, true, KICK_PERIOD, KICK},
+    {"AtTheLimitWalksBack", 0.1999, true, false, false, false, WALK_PERIOD, KICK_NONE},
+    {"ThreeTenthsApproaches", 0.3, true, false, false, true, KICK_PERIOD, KICK},
     {"HalfMetreApproachesAndKicks", 0.5, true, false, false, true, KICK_PERIOD, KICK},
     {"ApproachWhileFallWatch", 0.5, true, true, false, true, MICRO_PERIOD, KICK_NONE},
     {"ApproachDone", 0.5, true, false, true, true, ACTION_READY, KICK_NONE},

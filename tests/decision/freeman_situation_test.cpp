@@ -115,6 +115,32 @@ TEST_P(YieldToFreeMan, TheNearerFreeManGoesForTheBall) {
 INSTANTIATE_TEST_SUITE_P(Table, YieldToFreeMan, testing::ValuesIn(kYield),
                          [](const testing::TestParamInfo<YieldRow>& i) { return i.param.name; });
 
+TEST(Situation, BackFromTheWalkUpNearTheGoalOnlyTwoTenthsShortOfTheLine) {
+  struct Case {
+    SITUATION_FREEMAN before;
+    double ballX;
+    SITUATION_FREEMAN expected;
+  };
+  const Case cases[] = {
+      {ATTACK_BALL, 7.45, ATTACK_BALL},  {ATTACK_BALL, 7.31, ATTACK_BALL},
+      {ATTACK_BALL, 7.29, ATTACK_SHOOT}, {ATTACK_SHOOT, 7.49, ATTACK_SHOOT},
+      {ATTACK_SHOOT, 7.5, ATTACK_BALL},  {ASSIST_ATTACK, 7.4, ATTACK_SHOOT},
+  };
+  for (const Case& c : cases) {
+    DecisionDriver d(8);
+    d.SetPose(6, 0);
+    wm.m_vBallPos = Vector(c.ballX, 0, 0);
+    PlaceMate(2, Vector(0, 0, 0));
+    Strategy_Context& sc = *wm.strategy_container;
+    sc.iClosestDistBallTeammateNum = 2;
+    sc.iFreeManNum = 2;
+    sc.iClosestDistBallFreeManNum = 2;
+    decision.Freeman_Situation = c.before;
+    Estimate();
+    EXPECT_EQ(decision.Freeman_Situation, c.expected) << c.before << " ball at " << c.ballX;
+  }
+}
+
 TEST(Situation, ANewNearestTeamMateIsDoubtedTwelveTimes) {
   DecisionDriver d(9);
   d.SetPose(0, 0);

@@ -30,11 +30,11 @@ TEST(TeamGetUp, AFieldPlayerOnItsBackGetsUpOnce) {
   ASSERT_TRUE(match.WaitPlayers(10));
   const std::string log = match.Log("left", 5);
 
-  // The back get-up runs its 211 steps once; had it not cleared the fall
+  // The back get-up runs its 271 steps once; had it not cleared the fall
   // flags when done, it would start over and run to the end of the match.
   const int calls = Count(log, "StandUpforFacetoSky()\n");
-  EXPECT_GE(calls, 205) << log.substr(0, 3000);
-  EXPECT_LE(calls, 215);
+  EXPECT_GE(calls, 265) << log.substr(0, 3000);
+  EXPECT_LE(calls, 275);
   const std::size_t last = log.rfind("StandUpforFacetoSky()\n");
   ASSERT_NE(last, std::string::npos);
   // Play goes on after it: a second or more of cycles.

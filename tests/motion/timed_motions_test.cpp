@@ -50,10 +50,10 @@ TEST(TimedMotions, DurationsAndFirstStep) {
       {"Squat", [] { return ACT.Squat(); }, 31, 0},
       {"KickRight", [] { return ACT.KickRight(); }, 101, 10},
       {"KickLeft", [] { return ACT.KickLeft(); }, 101, 10},
-      {"CatchBall(1, 0)", [] { return ACT.CatchBall(1, 0); }, 601, 0},
-      {"CatchBall(2, 10)", [] { return ACT.CatchBall(2, 10); }, 1101, 0},
+      {"CatchBall(1, 0)", [] { return ACT.CatchBall(1, 0); }, 361, 0},
+      {"CatchBall(2, 10)", [] { return ACT.CatchBall(2, 10); }, 661, 0},
       {"handact", [] { return ACT.handact(); }, 16, 20},
-      {"StandUpforFacetoSky", [] { return ACT.StandUpforFacetoSky(); }, 211, 20},
+      {"StandUpforFacetoSky", [] { return ACT.StandUpforFacetoSky(); }, 271, 20},
       {"StandUpforFacetoGround", [] { return ACT.StandUpforFacetoGround(); }, 201, 20},
   };
   testing::internal::CaptureStdout();
@@ -216,7 +216,7 @@ TEST(CatchBall, WindowsSwitchOffFallCheckAndAskToBeTreatedAsFallen) {
   wm.MustFallDown = false;
   MotionDriver::Cycle(dive, 0);
   EXPECT_FALSE(wm.m_bNeedCheckFall);
-  timer.SetTimer(1099);
+  timer.SetTimer(659);  // (10 + 1) * 60 steps in all
   EXPECT_FALSE(MotionDriver::Cycle(dive, 0));
   EXPECT_FALSE(wm.m_bNeedCheckFall);
   EXPECT_FALSE(wm.MustFallDown);
@@ -254,18 +254,19 @@ TEST(GetUp, FaceUpAndFaceDownWindows) {
                 {JID_RLEG_4, -130, 0.3}, {JID_LLEG_5, -30, 0.3}, {JID_RLEG_5, -30, 0.3},
                 {JID_LLEG_6, 0, 0.2}, {JID_RLEG_6, 0, 0.2}},
                "face up, legs drawn in");
-  // Face up, the standing pose comes at half the gain and through step 209:
-  // rising faster throws the robot back onto its back.
-  for (long step : {180L, 205L}) {
+  // Face up, the standing pose comes at about a third of the gain and through
+  // step 269: rising faster throws the robot back onto its back, and the
+  // body must be still before the marking time that follows.
+  for (long step : {180L, 265L}) {
     ExpectWindow([] { return ACT.StandUpforFacetoSky(); }, step,
-                 {{JID_LARM_1, -90, 0.05}, {JID_RARM_1, -90, 0.05}, {JID_LARM_2, 0, 0.05},
-                  {JID_RARM_2, 0, 0.05}, {JID_LARM_3, -90, 0.05}, {JID_RARM_3, 90, 0.05},
-                  {JID_LARM_4, -90, 0.05}, {JID_RARM_4, 90, 0.05}, {JID_LLEG_1, 0, 0.05},
-                  {JID_RLEG_1, 0, 0.05}, {JID_LLEG_2, 0, 0.05}, {JID_RLEG_2, 0, 0.05},
-                  {JID_LLEG_3, 37.77, 0.05}, {JID_RLEG_3, 37.77, 0.05},
-                  {JID_LLEG_4, -82.81, 0.05}, {JID_RLEG_4, -82.81, 0.05},
-                  {JID_LLEG_5, 52.53, 0.05}, {JID_RLEG_5, 52.53, 0.05}, {JID_LLEG_6, 0, 0.05},
-                  {JID_RLEG_6, 0, 0.05}},
+                 {{JID_LARM_1, -90, 0.035}, {JID_RARM_1, -90, 0.035}, {JID_LARM_2, 0, 0.035},
+                  {JID_RARM_2, 0, 0.035}, {JID_LARM_3, -90, 0.035}, {JID_RARM_3, 90, 0.035},
+                  {JID_LARM_4, -90, 0.035}, {JID_RARM_4, 90, 0.035}, {JID_LLEG_1, 0, 0.035},
+                  {JID_RLEG_1, 0, 0.035}, {JID_LLEG_2, 0, 0.035}, {JID_RLEG_2, 0, 0.035},
+                  {JID_LLEG_3, 37.77, 0.035}, {JID_RLEG_3, 37.77, 0.035},
+                  {JID_LLEG_4, -82.81, 0.035}, {JID_RLEG_4, -82.81, 0.035},
+                  {JID_LLEG_5, 52.53, 0.035}, {JID_RLEG_5, 52.53, 0.035}, {JID_LLEG_6, 0, 0.035},
+                  {JID_RLEG_6, 0, 0.035}},
                  "face up, standing pose");
   }
   ExpectWindow([] { return ACT.StandUpforFacetoGround(); }, 60,
@@ -298,7 +299,7 @@ TEST(GetUp, CompletedGetUpsClearTheirFlags) {
     bool clearsGyrCouch, clearsGyrGrovel, clearsHave;
   };
   const Case cases[] = {
-      {"face up", [] { return ACT.StandUpforFacetoSky(); }, 209, true, false, true},
+      {"face up", [] { return ACT.StandUpforFacetoSky(); }, 269, true, false, true},
       {"face down", [] { return ACT.StandUpforFacetoGround(); }, 199, false, true, false},
   };
   testing::internal::CaptureStdout();
@@ -350,7 +351,7 @@ TEST(StandUp, RollsOffTheSideFirstThenGetsUpFaceUp) {
   EXPECT_FALSE(timer.IsTimerRun());
   // The side flag set again does not repeat the roll in this episode.
   wm.m_GYRIsRightfall = true;
-  EXPECT_EQ(MotionDriver::CallsUntilDone([] { return ACT.StandUp(); }), 211);
+  EXPECT_EQ(MotionDriver::CallsUntilDone([] { return ACT.StandUp(); }), 271);
   EXPECT_FALSE(wm.m_cIsCouch || wm.m_GYRIsRightfall);
   const std::string out = testing::internal::GetCapturedStdout();
   EXPECT_NE(out.find("handact\n"), std::string::npos);

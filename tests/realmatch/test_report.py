@@ -25,7 +25,7 @@ class Summary(unittest.TestCase):
     def test_player_lines_and_goals(self):
         text = report.render(self.frames, ("left", "Ours", self.dir), ("right", "Them", None), "A match",
                              "", [("standin", "exit 0")])
-        self.assertIn("Goals: Ours (left) 1, Them (right) 0; Ours scored at 6.5 s", text)
+        self.assertIn("Goals: Ours (left) 1, Them (right) 0\n  goal 1 at 6.5 s (half 1): Ours, scored by 9", text)
         rows = {int(m.group(1)): re.split(r"\s{2,}", m.group(0).strip())
                 for m in re.finditer(r"^ +(\d+)  .*$", text, re.M)}
         # unum, upright, falls, get-ups, walked, closest ball, kicks, ending
@@ -33,7 +33,7 @@ class Summary(unittest.TestCase):
         self.assertEqual(rows[9], ["9", "100.0 %", "0", "0", "0.00 m", "0.30 m", "1", "exit 137, no Bye Bye!"])
         self.assertEqual(rows[5], ["5", "never seen by the monitor", "no status, no Bye Bye!"])
         self.assertIn("Field players upright: median 100.0 %, lowest 66.3 %, highest 100.0 %", text)
-        self.assertIn("Kicks by Them: 1", text)
+        self.assertIn("Them: 1 kicks, 0 falls", text)
         self.assertIn("  standin: exit 0", text)
 
     def test_server_complaints_are_counted_and_normal_lines_left_out(self):

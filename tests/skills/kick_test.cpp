@@ -86,8 +86,9 @@ TEST(StepToKickTest, DecidesInThreeCallsThenSteps) {
       {"too close, ball far", 0, 0, -10, 0.6, false, Played::Step, 33},
       {"too close, ball near", 0, 0, -10, 0.3, false, Played::Step, 33},
       {"too far, ball near", 0, 0, -25, 0.3, false, Played::Step, 26},
-      {"too far, ball far", 0, 0, -25, 0.6, false, Played::Walk, 0},
-      {"too far, ball sighted within 0.55", 0, 0, -25, 0.55, false, Played::Step, 26},
+      {"too far, ball within the approach's reach", 0, 0, -25, 0.6, false, Played::Step, 26},
+      {"too far, ball sighted at the approach's limit", 0, 0, -25, 0.8, false, Played::Step, 26},
+      {"too far, ball beyond the approach's reach", 0, 0, -25, 0.85, false, Played::Walk, 0},
       {"neck turned the other way", -90, 18, 0, 0.3, false, Played::Step, 33},
   };
   for (const Case& c : cases) {
@@ -219,6 +220,21 @@ TEST(MicroAdjustForShootTest, BesideTheBallRetriesEightTimesThenKicks) {
   EXPECT_TRUE(EndsWith(lines.back(), "CLEAR")) << lines.back();
 }
 
+TEST(MicroAdjustForShootTest, NoFootInPlaceAfterTheStepsRestartsUntilItKicksRegardless) {
+  // Level with the ball (no side steps), at kicking distance, but with the
+  // ball beside both feet: neither kickability test ever passes.
+  Approach a(-0.15, 0);
+  Feet(a.d, 10, -21.5, 14, -21.5);
+  a.d.followJoints = true;
+  const auto calls = a.Run(5000);
+  ASSERT_EQ(calls.back().result, 1);
+  const auto lines = Lines(calls);
+  EXPECT_EQ(Count(lines, "---------------------AGAIN"), 8u);
+  EXPECT_EQ(Count(lines, "bMicroAdjust6"), 8u) << "one kickability test per try";
+  EXPECT_TRUE(InOrder(lines, {"bMicroAdjust6", "---------------------AGAIN", "---------------------KICK"}));
+  EXPECT_TRUE(EndsWith(lines.back(), "CLEAR")) << lines.back();
+}
+
 TEST(MicroAdjustForShootTest, FarFromTheBallReturnsWithoutResetting) {
   Approach a(-0.3, 0);
   for (int i = 0; i < 3; ++i) a.Call();
@@ -261,6 +277,30 @@ TEST(MicroAdjustForShootTest, BallLostForMoreThanThirtyCallsEndsTheApproach) {
   EXPECT_EQ(calls.size(), 31u);
   EXPECT_EQ(calls.back().result, 1);
   EXPECT_NE(calls.back().out.find("CLEAR"), std::string::npos);
+}
+
+TEST(MicroAdjustForShootTest, ABegunApproachHoldsOnToSixTenthsOfAMetre) {
+  struct Case {
+    const char* what;
+    int callsBefore;  // approach calls at 0.3 m before the player is moved
+    double x;         // then the player stands at (x, 0), the ball at (0, 0)
+    bool givesUp;
+  };
+  const Case cases[] = {
+      {"not begun, 0.52 m", 0, -0.52, true},
+      {"not begun, 0.45 m", 0, -0.45, false},
+      {"begun, drifted to 0.55 m", 3, -0.55, false},
+      {"begun, drifted to 0.59 m", 3, -0.59, false},
+      {"begun, drifted to 0.62 m", 3, -0.62, true},
+  };
+  for (const Case& c : cases) {
+    Approach a(-0.3, 0);
+    for (int i = 0; i < c.callsBefore; ++i) ASSERT_EQ(a.Call().result, 0) << c.what;
+    a.d.SetPose(c.x, 0, 0);
+    const CallRecord r = a.Call();
+    EXPECT_EQ(r.result == 1, c.givesUp) << c.what;
+    EXPECT_EQ(r.out.find("---------------3\nCLEAR\n") != std::string::npos, c.givesUp) << c.what << ": " << r.out;
+  }
 }
 
 TEST(MicroAdjustForShootTest, BallSightedBeyondReachEndsTheApproach) {

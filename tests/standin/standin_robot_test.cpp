@@ -42,6 +42,25 @@ TEST(StandinRobot, AnswersEveryMessageAndBeamsOncePerBeamMode) {
   EXPECT_TRUE(robot.GameOver());
 }
 
+TEST(StandinRobot, TakenInOnceTheServerNamesItsNumberAfterTheInit) {
+  struct Step {
+    std::string message;
+    bool takenIn;
+  };
+  // A message naming a number before the init was sent does not count.
+  const std::vector<Step> steps = {
+      {"(time (now 0.5))(GS (unum 9) (team left) (t 0.00) (pm BeforeKickOff))", false},
+      {"(time (now 0.52))(GS (t 0.00) (pm BeforeKickOff))", false},
+      {"(time (now 0.54))(GS (unum 4) (team right) (t 0.00) (pm BeforeKickOff))", true},
+      {Message("BeforeKickOff"), true},
+  };
+  StandinRobot robot(4, "Wall", true);
+  for (std::size_t i = 0; i < steps.size(); ++i) {
+    robot.Answer(steps[i].message);
+    EXPECT_EQ(robot.TakenIn(), steps[i].takenIn) << "step " << i;
+  }
+}
+
 TEST(StandinRobot, WithoutSyncTheAnswersCarryNoSyn) {
   StandinRobot robot(1, "Wall", false);
   EXPECT_EQ(robot.Answer("(time (now 0.5))"),

@@ -172,6 +172,16 @@ bool RealMatch::AddPlayer(const std::string& team, int unum, const std::string& 
   return true;
 }
 
+bool RealMatch::AddProgram(const std::string& path, const std::vector<std::string>& args,
+                           const std::string& logName) {
+  players_.push_back(std::make_unique<LoggedProcess>());
+  SetAgentSync(server_.Sync());
+  const bool started = players_.back()->Start(path, args, dir_ + "/" + logName);
+  SetAgentSync(false);
+  if (!started) error_ = "cannot start " + path;
+  return started;
+}
+
 bool RealMatch::ReadUntil(const std::function<bool(const realmonitor::Truth&)>& done, double seconds,
                           const std::function<void(const realmonitor::Truth&)>& each) {
   const auto deadline = Clock::now() + std::chrono::duration<double>(seconds);

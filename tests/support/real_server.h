@@ -78,6 +78,10 @@ class RealMatch {
   // synchronised) and reads the stream until the server shows its robot,
   // then 0.3 s more. False (with Error()) when it did not show in time.
   bool AddPlayer(const std::string& team, int unum, const std::string& side, double seconds = 60);
+  // Starts another program of ours against the server (a motion trial),
+  // with AGENT_SYNC=1 when the server is synchronised and its console in
+  // the match folder's `logName`; it is stopped with the players.
+  bool AddProgram(const std::string& path, const std::vector<std::string>& args, const std::string& logName);
   // Reads frames until `done(truth)` holds (true) or `seconds` of wall time
   // pass (false); `each` sees every frame.
   bool ReadUntil(const std::function<bool(const realmonitor::Truth&)>& done, double seconds,

@@ -128,9 +128,12 @@ def _belief(o, what, side, unum, own, truth, colour, radius):
                 _n(_px(gx)), _n(_py(gy)), _n(radius), colour))
 
 
-def render_svg(frame, beliefs):
+def render_svg(frame, beliefs, ball_path=None, highlight=None, caption=""):
     """frame: one truth frame; beliefs: {(side, unum): (own, ball)} as
-    read_belief gives them."""
+    read_belief gives them; ball_path: ball positions drawn as a line ending
+    at the frame's ball (the last seconds before a goal); highlight: (side,
+    unum) of a robot ringed in black (the scorer); caption: a line of text
+    above the field."""
     w = _px(FIELD_LENGTH / 2 + MARGIN)
     h = _py(-FIELD_WIDTH / 2 - MARGIN) + 24
     o = ['<svg xmlns="http://www.w3.org/2000/svg" width="%s" height="%s" viewBox="0 0 %s %s">'
@@ -144,8 +147,17 @@ def render_svg(frame, beliefs):
              % (_n(h - 6), frame["time"], _escape(frame.get("half", "")), _escape(frame.get("pm", "")),
                 _escape(teams[0] if len(teams) > 0 else ""), _escape(score[0] if len(score) > 0 else ""),
                 _escape(score[1] if len(score) > 1 else ""), _escape(teams[1] if len(teams) > 1 else "")))
+    if caption:
+        o.append('<text x="8" y="16" font-size="14" font-family="sans-serif" fill="white">%s</text>'
+                 % _escape(caption))
+    if ball_path and len(ball_path) > 1:
+        o.append('<polyline class="ball-path" points="%s" fill="none" stroke="orange" stroke-width="2"/>'
+                 % " ".join("%s,%s" % (_n(_px(p[0])), _n(_py(p[1]))) for p in ball_path))
     for r in frame["robots"]:
         _robot(o, r)
+        if highlight == (r["side"], r["unum"]):
+            o.append('<circle class="highlight" cx="%s" cy="%s" r="14" fill="none" stroke="black" '
+                     'stroke-width="3"/>' % (_n(_px(r["pos"][0])), _n(_py(r["pos"][1]))))
     ball = frame.get("ball")
     if ball is not None:
         o.append('<circle class="ball" cx="%s" cy="%s" r="5" fill="orange" stroke="black"/>'

@@ -4,16 +4,20 @@ monitor client's JSON lines).
 
   realmatch.py summary --truth=F --ours=SIDE:NAME[:DIR] --opponent=SIDE:NAME[:DIR]
                        [--header=TEXT] [--server-log=F] [--process=NAME=ENDING ...]
+                       [--say=JSON] [--pictures=DIR] [--team=SIDE:DIR ...]
   realmatch.py picture --truth=F --out=SVG [--team=SIDE:DIR ...]
   realmatch.py watch   --truth=F --out=SVG [--every=10] [--team=SIDE:DIR ...]
 
-summary prints the match summary; picture draws the last frame; watch
+summary prints the match summary (with --pictures it draws the field at
+each goal into DIR/goalN.svg and names them); picture draws the last
+frame; watch
 follows the truth file while it grows and redraws the picture each time the
 game clock passes a multiple of --every seconds, until a GameOver frame or
 SIGINT/SIGTERM. DIR is a team's folder (playerN.log, playerN.status): the
 players' printed positions are drawn as rings, and their endings reported.
 """
 import argparse
+import json
 import os
 import signal
 import sys
@@ -59,15 +63,52 @@ def write_picture(frame, folders, out):
     os.replace(tmp, out)
 
 
+# A goal's picture shows the ball's path over this many seconds before it.
+GOAL_PATH_SECONDS = 6.0
+
+
+def write_goal_pictures(frames, folders, folder, names):
+    """Draws the field at each goal into folder/goalN.svg: every robot and
+    the ball at the goal frame, the ball's path over the seconds before,
+    the scorer ringed. Returns the file names in goal order."""
+    files = []
+    for n, g in enumerate(truth.goal_details(frames), 1):
+        name = "goal%d.svg" % n
+        who = ("scored by %d" % g["scorer"]) if g["scorer"] is not None else "no robot of the side touched it"
+        caption = "goal %d at %.1f s: %s, %s" % (n, g["time"], names.get(g["side"], g["side"]), who)
+        svg = picture.render_svg(frames[g["index"]], beliefs_of(folders),
+                                 ball_path=truth.ball_path(frames, g["index"], GOAL_PATH_SECONDS),
+                                 highlight=(g["side"], g["scorer"]) if g["scorer"] is not None else None,
+                                 caption=caption)
+        with open(os.path.join(folder, name), "w", encoding="utf-8") as fh:
+            fh.write(svg)
+        files.append(name)
+    return files
+
+
+def read_say(path):
+    """The say proxy's record, or None when there is none to read."""
+    try:
+        with open(path, encoding="utf-8") as fh:
+            record = json.load(fh)
+    except (OSError, ValueError):
+        return None
+    return record if isinstance(record, dict) and isinstance(record.get("players"), list) else None
+
+
 def cmd_summary(a):
     frames = truth.read_truth_file(a.truth)
+    names = {a.ours[0]: a.ours[1], a.opponent[0]: a.opponent[1]}
+    pictures = write_goal_pictures(frames, a.team, a.pictures, names) if a.pictures else None
+    say = read_say(a.say) if a.say else None
     server_log = report.read_text(a.server_log) if a.server_log else None
     processes = []
     for p in a.process:
         name, _, ending = p.partition("=")
         processes.append((name, ending))
     header = a.header or "Real match"
-    sys.stdout.write(report.render(frames, a.ours, a.opponent, header, server_log, processes))
+    sys.stdout.write(report.render(frames, a.ours, a.opponent, header, server_log, processes, say=say,
+                                   pictures=pictures))
     return 0
 
 
@@ -121,6 +162,9 @@ def main(argv=None):
     s.add_argument("--header", default="")
     s.add_argument("--server-log")
     s.add_argument("--process", action="append", default=[])
+    s.add_argument("--say")
+    s.add_argument("--pictures")
+    s.add_argument("--team", type=_folder_arg, action="append", default=[])
     p = sub.add_parser("picture")
     p.add_argument("--truth", required=True)
     p.add_argument("--out", required=True)

@@ -1,6 +1,7 @@
-"""The summary printed after a real match: goals, one line of figures per
-player of our team (all from the server's truth), what the server's log
-complains about, and how each process ended."""
+"""The summary printed after a real match: goals with their scorers, how
+near the ball came to each goal, one line of figures per player (all from
+the server's truth), stuck players, set plays, the say items our players
+sent, what the server's log complains about, and how each process ended."""
 import os
 import re
 import statistics
@@ -15,6 +16,11 @@ _NORMAL = (
     "recv returned error on a client socket 'Success'",
     "SimulationServer not found",
 )
+# "Within 2 m of the goal with the ball" is judged at this distance of the
+# ball from the goal-line centre.
+NEAR_GOAL = 2.0
+# The distance the rules keep the other side from the ball at a set play.
+RULE_DISTANCE = 2.0
 _COMPLAINT = re.compile(r"error|warning|invalid|refus|illegal|can't|cannot|unknown|fail", re.I)
 
 
@@ -58,26 +64,11 @@ def _metres(v):
     return "    -  " if v is None else "%6.2f m" % v
 
 
-def render(frames, ours, opponent, header, server_log, processes):
-    """The summary text. ours / opponent: (side, team name, team folder or
-    None); processes: [(name, ending text)] of the other processes."""
-    out = [header]
-    if frames:
-        last = frames[-1]
-        out.append("Truth: %d monitor frames, game time %.2f to %.2f s, last play mode %s"
-                   % (len(frames), frames[0]["time"], last["time"], last.get("pm")))
-    else:
-        out.append("Truth: no monitor frames")
-    score, goal_events = truth.goals(frames)
-    names = {ours[0]: ours[1], opponent[0]: opponent[1]}
-    out.append("Goals: %s (left) %d, %s (right) %d%s"
-               % (names.get("left", "left"), score[0], names.get("right", "right"), score[1],
-                  "".join("; %s scored at %.1f s" % (names.get(s, s), t) for t, s in goal_events)))
-    all_kicks = truth.kicks(frames)
-    side, team, team_dir = ours
-    out.append("")
-    out.append("%s, from the server's truth (upright: share of play time; walked: torso path while upright):"
-               % team)
+def _team_table(out, frames, side, team, team_dir, all_kicks):
+    """The per-player lines of one team; returns the field players' upright
+    shares."""
+    out.append("%s (%s), from the server's truth (upright: share of play time; walked: torso path while upright):"
+               % (team, side))
     out.append(" unum  upright  falls  get-ups   walked  closest ball  kicks  ended")
     shares = []
     for unum in range(1, 12):
@@ -98,11 +89,130 @@ def render(frames, ours, opponent, header, server_log, processes):
         out.append("Field players upright: median %s, lowest %s, highest %s"
                    % (_pct(statistics.median(shares)).strip(), _pct(min(shares)).strip(),
                       _pct(max(shares)).strip()))
-    theirs = [k for k in all_kicks if k[1] != side]
-    out.append("Kicks by %s: %d" % (opponent[1], len(theirs)))
+    return shares
+
+
+def _goal_lines(out, frames, names, pictures):
+    score, _ = truth.goals(frames)
+    out.append("Goals: %s (left) %d, %s (right) %d"
+               % (names.get("left", "left"), score[0], names.get("right", "right"), score[1]))
+    for n, g in enumerate(truth.goal_details(frames), 1):
+        team = names.get(g["side"], g["side"])
+        if g["scorer"] is not None:
+            who = "scored by %d (its last touch at %.1f s)" % (g["scorer"], g["scorer_time"])
+        else:
+            who = "no robot of %s touched the ball since the previous goal" % team
+        if g["last"] is not None and g["last"][0] != g["side"]:
+            who += "; last touch by %s %d" % (names.get(g["last"][0], g["last"][0]), g["last"][1])
+        picture_name = pictures[n - 1] if pictures and n <= len(pictures) else None
+        out.append("  goal %d at %.1f s (half %s): %s, %s%s"
+                   % (n, g["time"], frames[g["index"]].get("half", "?"), team, who,
+                      "; picture %s" % picture_name if picture_name else ""))
+    return score
+
+
+def _goal_approach_lines(out, frames, names, score):
+    out.append("Ball nearest to the goal each side attacks (goal-line centre; the mark is %.0f m):" % NEAR_GOAL)
+    verdict = []
+    for k, side in ((0, "left"), (1, "right")):
+        d, t = truth.closest_to_goal(frames, side)
+        reached = score[k] > 0 or (d is not None and d <= NEAR_GOAL)
+        verdict.append(reached)
+        where = "no ball seen" if d is None else "%.2f m at %.1f s" % (d, t)
+        out.append("  %s (%s): %s, %d goal%s" % (names.get(side, side), side, where, score[k],
+                                                 "" if score[k] == 1 else "s"))
+    out.append("Both sides score or come within %.0f m of the goal with the ball: %s"
+               % (NEAR_GOAL, "yes" if all(verdict) else "no"))
+
+
+def _stuck_lines(out, frames, teams):
+    out.append("Stuck players (within %.1f m of one spot for %.0f s of PlayOn while the ball is over %.0f m away;"
+               " the goalie is exempt):" % (truth.STUCK_RADIUS, truth.STUCK_SECONDS, truth.STUCK_BALL))
+    for side, team in teams:
+        found = []
+        for unum in range(2, 12):
+            for start, end, (x, y) in truth.stuck_spells(frames, side, unum):
+                found.append("%d (%.1f-%.1f s near (%.2f, %.2f))" % (unum, start, end, x, y))
+        out.append("  %s: %s" % (team, "; ".join(found) if found else "none"))
+
+
+def _set_play_lines(out, frames, names):
+    plays = truth.set_plays(frames)
+    out.append("Set plays: %d (reached: a torso of the taker within %.1f m of the ball before the mode ended;"
+               " the rules keep the other side %.0f m away)" % (len(plays), truth.SET_PLAY_REACH, RULE_DISTANCE))
+    for p in plays:
+        other = "right" if p["side"] == "left" else "left"
+        if p["reached"] is not None:
+            reached = "reached by %d at %.1f s" % p["reached"]
+        else:
+            reached = "not reached"
+        if p["closest_other"] is not None:
+            d, unum = p["closest_other"]
+            closest = "%s closest %.2f m (%d)%s" % (names.get(other, other), d, unum,
+                                                    " NEARER THAN %.0f m" % RULE_DISTANCE if d < RULE_DISTANCE else "")
+        else:
+            closest = "%s not seen" % names.get(other, other)
+        out.append("  %-20s %6.1f-%6.1f s  %s: %s; %s; then %s"
+                   % (p["mode"], p["start"], p["end"], names.get(p["side"], p["side"]), reached, closest,
+                      p["next"] or "the end"))
+
+
+def _say_lines(out, say):
+    if say is None:
+        out.append("Say items: no record of the say proxy")
+        return
+    out.append("Say items, as the say proxy between our players and the server saw them (heard back: the"
+               " speaker's own hear item):")
+    refused = malformed = 0
+    for p in say.get("players", []):
+        refused += p.get("refused", 0)
+        malformed += p.get("malformed", 0)
+        if not p.get("say") and not p.get("refused") and not p.get("malformed"):
+            continue
+        reasons = ", ".join("%s %d" % kv for kv in sorted(p.get("reasons", {}).items()))
+        out.append("  %s %s: %d commands, %d say items, %d refused%s, %d heard back%s"
+                   % (p.get("team", "?"), p.get("unum", "?"), p.get("commands", 0), p.get("say", 0),
+                      p.get("refused", 0), " (%s)" % reasons if reasons else "", p.get("heard_self", 0),
+                      ", %d malformed commands" % p["malformed"] if p.get("malformed") else ""))
+    silent = sum(1 for p in say.get("players", []) if not p.get("say"))
+    out.append("  %d of %d players said nothing" % (silent, len(say.get("players", []))))
+    out.append("say items refused: %d" % refused)
+    if malformed:
+        out.append("malformed commands: %d" % malformed)
+
+
+def render(frames, ours, opponent, header, server_log, processes, say=None, pictures=None):
+    """The summary text. ours / opponent: (side, team name, team folder or
+    None); processes: [(name, ending text)] of the other processes; say: the
+    say proxy's record (or None); pictures: the file names of the goal
+    pictures, in goal order."""
+    out = [header]
+    if frames:
+        last = frames[-1]
+        out.append("Truth: %d monitor frames, game time %.2f to %.2f s, last play mode %s"
+                   % (len(frames), frames[0]["time"], last["time"], last.get("pm")))
+    else:
+        out.append("Truth: no monitor frames")
+    names = {ours[0]: ours[1], opponent[0]: opponent[1]}
+    score = _goal_lines(out, frames, names, pictures)
+    _goal_approach_lines(out, frames, names, score)
+    all_kicks = truth.kicks(frames)
+    out.append("")
+    _team_table(out, frames, ours[0], ours[1], ours[2], all_kicks)
+    out.append("")
     if opponent[2]:
+        _team_table(out, frames, opponent[0], opponent[1], opponent[2], all_kicks)
+    else:
+        theirs = [k for k in all_kicks if k[1] == opponent[0]]
         falls = sum(truth.falls_and_getups(frames, opponent[0], u)[0] for u in range(1, 12))
-        out.append("Falls of %s: %d" % (opponent[1], falls))
+        out.append("%s: %d kicks, %d falls" % (opponent[1], len(theirs), falls))
+    out.append("")
+    teams = [(ours[0], ours[1])] + ([(opponent[0], opponent[1])] if opponent[2] else [])
+    _stuck_lines(out, frames, teams)
+    out.append("")
+    _set_play_lines(out, frames, names)
+    out.append("")
+    _say_lines(out, say)
     out.append("")
     if server_log is None:
         out.append("Server log: not found")
@@ -114,7 +224,6 @@ def render(frames, ours, opponent, header, server_log, processes):
                 out.append("  %4d x %s" % (count, line))
         else:
             out.append("Server log: no refusals or errors")
-        out.append("  (this server drops an illegal say item without a word, so none can show here)")
     out.append("")
     out.append("Processes:")
     if opponent[2]:

@@ -1,24 +1,29 @@
 #!/usr/bin/env bash
 # A match on the real simulation server, judged by the server's own truth.
 #
-#   tools/realmatch/run.sh [--half=S] [--opponent=stand|self] [--sync]
-#                          [--team=NAME] [--out=DIR]
+#   tools/realmatch/run.sh [--half=S] [--halves=1|2] [--opponent=stand|self]
+#                          [--sync] [--team=NAME] [--out=DIR]
 #
 # Starts the real server (tools/realserver/realserver.sh) on free ports, our
 # team on the left (players 1 to 11, 0.3 s apart), the opponent on the right:
 # "stand" (default) eleven stand-ins that beam to a formation and hold still,
-# "self" our own team again under another name. It records the monitor's
-# truth, kicks off through the trainer, plays one half of S seconds (60),
-# ends the game at half time, stops every process by its id and prints the
-# summary. --sync runs the server synchronised and the players with
+# "self" our own team again under another name. Our players talk to the
+# server through the say proxy (sayproxy.py), which counts their say items.
+# It records the monitor's truth, kicks off through the trainer, plays
+# halves of S seconds (60): one against the stand-ins, two against
+# ourselves (--halves changes it; the second half is kicked off by the
+# right side), then ends the game, stops every process by its id and prints
+# the summary. --sync runs the server synchronised and the players with
 # AGENT_SYNC=1, as fast as they answer. Everything stays in DIR
-# (logs/realmatch): server.log, truth.jsonl, monitor.log, standin.log, one
-# folder per team of ours, field.svg (redrawn every 10 game seconds and at
-# the end) and summary.txt.
+# (logs/realmatch): server.log, truth.jsonl, monitor.log, standin.log,
+# say.json, one folder per team of ours, field.svg (redrawn every 10 game
+# seconds and at the end), goalN.svg (the field at each goal) and
+# summary.txt.
 set -uo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 here="$root/tools/realmatch"
 half=60
+halves=""
 opponent=stand
 sync=0
 team=TAVORI
@@ -26,6 +31,7 @@ out="$root/logs/realmatch"
 for arg in "$@"; do
   case "$arg" in
     --half=*) half="${arg#*=}" ;;
+    --halves=*) halves="${arg#*=}" ;;
     --opponent=*) opponent="${arg#*=}" ;;
     --sync) sync=1 ;;
     --team=*) team="${arg#*=}" ;;
@@ -42,6 +48,10 @@ for arg in "$@"; do
 done
 case "$half" in '' | *[!0-9]*) echo "run.sh: --half takes whole seconds" >&2; exit 2 ;; esac
 case "$opponent" in stand | self) ;; *) echo "run.sh: --opponent is stand or self" >&2; exit 2 ;; esac
+if [ -z "$halves" ]; then
+  if [ "$opponent" = self ]; then halves=2; else halves=1; fi
+fi
+case "$halves" in 1 | 2) ;; *) echo "run.sh: --halves is 1 or 2" >&2; exit 2 ;; esac
 
 . "$root/tools/realserver/realserver.sh"
 build="${BUILD_DIR:-$root/build}"
@@ -71,7 +81,7 @@ if [ "$sync" = 1 ]; then
   server_args+=(--sync)
 fi
 
-monitor_pid="" watch_pid="" standin_pid="" server_pid=""
+monitor_pid="" watch_pid="" standin_pid="" server_pid="" proxy_pid=""
 # Stops child $1 (SIGINT, SIGKILL after 2 s) and sets "ending" to how it
 # ended (in this shell: only the parent can collect a child's status).
 stop_child() {
@@ -102,49 +112,66 @@ abort() {
   [ -z "$standin_pid" ] || stop_child "$standin_pid"
   [ -z "$monitor_pid" ] || stop_child "$monitor_pid"
   [ -z "$watch_pid" ] || stop_child "$watch_pid"
+  [ -z "$proxy_pid" ] || stop_child "$proxy_pid"
   [ -z "$server_pid" ] || realserver_stop "$server_pid"
   exit "${1:-130}"
 }
 trap 'abort 130' INT TERM
 
-echo "real match: $team against $other ($opponent), half $half s, $mode; logs in $out"
+echo "real match: $team against $other ($opponent), $halves half/halves of $half s, $mode; logs in $out"
 realserver_start "$out/server.log" "${server_args[@]}" || exit 1
 server_pid=$REALSERVER_PID
 agent_port=$REALSERVER_AGENT_PORT
 monitor_port=$REALSERVER_MONITOR_PORT
 
-# Robots are taken in one at a time: the server drops robots that connect
-# together onto one spot. The first team to announce itself plays left.
-AGENT_SYNC=$sync START_SPACING=0.3 LOG_DIR="$out/$team" PLAYER="$player" \
-  "$root/tools/launch/start.sh" 127.0.0.1 "$agent_port" "$team" >/dev/null || abort 1
-sleep 0.3
+# The say proxy: our players connect to it, it relays to the server.
+python3 "$here/sayproxy.py" --server="127.0.0.1:$agent_port" --port-file="$out/sayproxy.port" \
+  --out="$out/say.json" </dev/null >"$out/sayproxy.log" 2>&1 &
+proxy_pid=$!
+for _ in $(seq 1 100); do
+  [ -s "$out/sayproxy.port" ] && break
+  sleep 0.05
+done
+[ -s "$out/sayproxy.port" ] || { echo "run.sh: the say proxy did not start" >&2; abort 1; }
+player_port="$(cat "$out/sayproxy.port")"
+
+# Robots are taken in one at a time: a new robot waits on the server's
+# spawn point until its init is processed, and robots that join together
+# pile up there (the physics step then takes seconds and players time out
+# waiting for their first message). The say proxy lets our players through
+# one after the other as the server takes each in; the opponent starts once
+# our team is in. The first team to announce itself plays left.
+# Prints how many players of team $1 the server has taken in so far.
+taken_in() { grep -c "^taken in: $1 " "$out/sayproxy.log" 2>/dev/null; }
+wait_taken_in() {
+  for _ in $(seq 1 600); do
+    [ "$(taken_in "$1")" -ge 11 ] && return 0
+    sleep 0.2
+  done
+  echo "run.sh: the server took in $(taken_in "$1") of team $1 within 120 s; playing anyway" >&2
+}
+AGENT_SYNC=$sync START_SPACING=1.0 LOG_DIR="$out/$team" PLAYER="$player" \
+  "$root/tools/launch/start.sh" 127.0.0.1 "$player_port" "$team" >/dev/null || abort 1
+wait_taken_in "$team"
 if [ "$opponent" = stand ]; then
   sync_arg=()
   [ "$sync" = 0 ] || sync_arg=(--sync)
   "$standin" --port="$agent_port" --team="$other" --spacing=0.3 "${sync_arg[@]}" </dev/null >"$out/standin.log" 2>&1 &
   standin_pid=$!
 else
-  AGENT_SYNC=$sync START_SPACING=0.3 LOG_DIR="$out/$other" PLAYER="$player" \
-    "$root/tools/launch/start.sh" 127.0.0.1 "$agent_port" "$other" >/dev/null || abort 1
+  AGENT_SYNC=$sync START_SPACING=1.0 LOG_DIR="$out/$other" PLAYER="$player" \
+    "$root/tools/launch/start.sh" 127.0.0.1 "$player_port" "$other" >/dev/null || abort 1
+  wait_taken_in "$other"
 fi
 
-# True once player $2 of team folder $1 runs its cycles (it prints its
-# position every cycle).
-playing() { grep -q "m_vSelfPos" "$1/player$2.log" 2>/dev/null; }
-all_joined() {
-  local unum
-  for unum in $(seq 1 11); do playing "$out/$team" "$unum" || return 1; done
-  if [ "$opponent" = stand ]; then
-    grep -q "^stand-in 11 of $other joined" "$out/standin.log" 2>/dev/null
-  else
-    for unum in $(seq 1 11); do playing "$out/$other" "$unum" || return 1; done
-  fi
-}
-for _ in $(seq 1 600); do
-  all_joined && break
-  sleep 0.1
-done
-all_joined || echo "run.sh: not every robot joined within 60 s; playing anyway" >&2
+if [ "$opponent" = stand ]; then
+  for _ in $(seq 1 600); do
+    grep -q "^stand-in 11 of $other joined" "$out/standin.log" 2>/dev/null && break
+    sleep 0.2
+  done
+  grep -q "^stand-in 11 of $other joined" "$out/standin.log" 2>/dev/null ||
+    echo "run.sh: not every stand-in joined within 120 s; playing anyway" >&2
+fi
 
 # The monitor client connects once every robot is in: the server sends a
 # monitor a whole new scene whenever a robot joins, and robots joining while
@@ -172,19 +199,37 @@ sleep 3
 python3 "$trainer" --port "$monitor_port" "(kickOff Left)" >>"$out/trainer.log" 2>&1
 kicked=$(date +%s.%N)
 
-# The server goes on to a second half; the match ends at the first. A loaded
+# After the first half the server waits in BeforeKickOff of the second: a
+# one-half match ends there, a two-half match kicks off for the right side
+# once the players have had 3 s to beam, and the server ends it at twice
+# the half time (or the trainer does, 10 game seconds later). A loaded
 # machine runs the physics slower than real time, hence the wide limit; a
 # game clock that stands still for a minute means the server hangs (in sync
 # mode it waits for an answer that never ends with "(syn)").
-limit=$((10 * half + 120))
+limit=$((10 * half * halves + 120))
 ended_by="GameOver"
 game_over_sent=0
+second_kick_off=0 second_since=""
 clock="" clock_since=$(date +%s)
 while realserver_alive "$monitor_pid"; do
   frame="$(last_frame)"
   if [ "$game_over_sent" = 0 ] && [[ "$frame" == *'"half":2'* ]]; then
-    python3 "$trainer" --port "$monitor_port" "(playMode GameOver)" >>"$out/trainer.log" 2>&1
-    game_over_sent=1
+    if [ "$halves" = 1 ]; then
+      python3 "$trainer" --port "$monitor_port" "(playMode GameOver)" >>"$out/trainer.log" 2>&1
+      game_over_sent=1
+    elif [ "$second_kick_off" = 0 ] && [[ "$frame" == *'"pm":"BeforeKickOff"'* ]]; then
+      [ -n "$second_since" ] || second_since=$(date +%s)
+      if (( $(date +%s) - second_since >= 3 )); then
+        python3 "$trainer" --port "$monitor_port" "(kickOff Right)" >>"$out/trainer.log" 2>&1
+        second_kick_off=1
+      fi
+    else
+      t_now="$(grep -o '"time":[0-9.]*' <<<"$frame" | head -n 1 | cut -d: -f2)"
+      if [ -n "$t_now" ] && awk -v t="$t_now" -v e="$((2 * half + 10))" 'BEGIN { exit !(t >= e) }'; then
+        python3 "$trainer" --port "$monitor_port" "(playMode GameOver)" >>"$out/trainer.log" 2>&1
+        game_over_sent=1
+      fi
+    fi
   fi
   now=$(date +%s)
   if (( now - ${kicked%.*} > limit )); then
@@ -194,7 +239,7 @@ while realserver_alive "$monitor_pid"; do
   t="$(grep -o '"time":[0-9.]*' <<<"$frame" | head -n 1)"
   if [ "$t" != "$clock" ]; then
     clock="$t" clock_since=$now
-  elif (( now - clock_since > 60 )); then
+  elif (( now - clock_since > 60 )) && [ -z "$second_since" -o "$second_kick_off" = 1 ]; then
     ended_by="a hang: the game clock stood still for 60 s of wall time"
     break
   fi
@@ -218,6 +263,9 @@ if [ -n "$standin_pid" ]; then
 fi
 stop_child "$monitor_pid"
 processes+=(--process="monitor client=$ending")
+stop_child "$proxy_pid"
+proxy_pid=""
+processes+=(--process="say proxy=$ending")
 if realserver_stop "$server_pid"; then
   processes+=(--process="server=stopped by SIGINT")
 else
@@ -231,11 +279,12 @@ trap - INT TERM
 python3 "$here/realmatch.py" picture --truth="$truth" --out="$out/field.svg" "${folders[@]}"
 wall=$(awk -v a="$kicked" -v b="$finished" 'BEGIN { printf "%.1f", b - a }')
 game=$(last_frame | grep -o '"time":[0-9.]*' | head -n 1 | cut -d: -f2)
-header="Real match on the real server: $team (left) against $other (right, $opponent), half $half s, $mode; ended by $ended_by
+header="Real match on the real server: $team (left) against $other (right, $opponent), $halves x $half s, $mode; ended by $ended_by
 From kick-off to the end: ${game:-?} s of game time in $wall s of wall time"
 ours="left:$team:$out/$team"
 if [ "$opponent" = stand ]; then theirs="right:$other"; else theirs="right:$other:$out/$other"; fi
 python3 "$here/realmatch.py" summary --truth="$truth" --ours="$ours" --opponent="$theirs" \
-  --header="$header" --server-log="$out/server.log" "${processes[@]}" | tee "$out/summary.txt"
+  --header="$header" --server-log="$out/server.log" --say="$out/say.json" --pictures="$out" \
+  "${folders[@]}" "${processes[@]}" | tee "$out/summary.txt"
 echo
-echo "Logs: $out (truth.jsonl, server.log, players' logs); picture: $out/field.svg"
+echo "Logs: $out (truth.jsonl, server.log, say.json, players' logs); pictures: $out/field.svg, goals: $out/goal*.svg"

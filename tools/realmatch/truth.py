@@ -1,6 +1,9 @@
 """What the server's truth says about a match: per robot, how long it stood,
 how often it fell and got up, how far it walked, how close it came to the
-ball and how often it kicked it; the goals.
+ball, how often it kicked it and whether it stood stuck far from the ball;
+who touched the ball; the goals and their scorers; how near the ball came
+to each goal; the set plays, who reached the ball and how near the other
+side came.
 
 The truth is the monitor client's JSON lines, one per monitor frame:
 {"wall":..,"time":..,"half":1,"pm":"PlayOn","score":[0,0],"teams":["A","B"],
@@ -224,16 +227,11 @@ def kicks(frames):
 def goals(frames):
     """(final score [left, right], [(game time, side) for each goal])."""
     score = [0, 0]
-    events = []
     for f in frames:
         s = f.get("score")
-        if not (isinstance(s, list) and len(s) == 2 and all(isinstance(x, int) for x in s)):
-            continue
-        for k, side in ((0, "left"), (1, "right")):
-            for _ in range(max(0, s[k] - score[k])):
-                events.append((f["time"], side))
-        score = list(s)
-    return score, events
+        if isinstance(s, list) and len(s) == 2 and all(isinstance(x, int) for x in s):
+            score = list(s)
+    return score, [(t, side) for _, t, side in goal_index(frames)]
 
 
 def player_figures(frames, side, unum, all_kicks=None):
@@ -254,3 +252,236 @@ def player_figures(frames, side, unum, all_kicks=None):
         "closest_ball": closest_to_ball(frames, side, unum),
         "kicks": sum(1 for k in all_kicks if k[1] == side and k[2] == unum),
     }
+
+
+# Touches. A robot touches the ball when the ball's velocity (from one frame
+# to the next) changes by at least TOUCH_DV m/s at a frame where that robot's
+# torso is the nearest to the ball and within TOUCH_REACH m on the ground, or
+# when its torso is within TOUCH_NEAR m of the ball (a standing robot's toes
+# reach about 0.14 m ahead of its torso, so that close the ball is at its
+# feet). Ball jumps faster than KICK_VMAX are the referee's or the trainer's
+# placements, and frames of the dead modes count for nobody.
+TOUCH_DV = 0.3
+TOUCH_REACH = 0.5
+TOUCH_NEAR = 0.15
+
+
+def _velocity(f, g):
+    dt = g["time"] - f["time"]
+    if f["ball"] is None or g["ball"] is None or not 0 < dt <= 1.0:
+        return None
+    v = ((g["ball"][0] - f["ball"][0]) / dt, (g["ball"][1] - f["ball"][1]) / dt)
+    if math.hypot(*v) > KICK_VMAX:
+        return None
+    return v
+
+
+def _nearest(frame, sides=("left", "right")):
+    """(robot, ground distance) of the torso nearest to the ball among the
+    given sides, or (None, None)."""
+    best, best_d = None, None
+    if frame["ball"] is None:
+        return None, None
+    for r in frame["robots"]:
+        if r["side"] not in sides:
+            continue
+        d = _planar(r["pos"], frame["ball"])
+        if best_d is None or d < best_d:
+            best, best_d = r, d
+    return best, best_d
+
+
+def touches(frames):
+    """Every touch as (game time, side, unum), in time order; a robot that
+    keeps touching is listed at every frame it does."""
+    found = []
+    for i, f in enumerate(frames):
+        if f.get("pm") in DEAD_MODES or f["ball"] is None:
+            continue
+        near, d = _nearest(f)
+        if near is None:
+            continue
+        touched = d <= TOUCH_NEAR
+        if not touched and d <= TOUCH_REACH and 0 < i < len(frames) - 1:
+            v_in = _velocity(frames[i - 1], f)
+            v_out = _velocity(f, frames[i + 1])
+            if (v_in is not None and v_out is not None and frames[i + 1].get("pm") not in DEAD_MODES
+                    and math.hypot(v_out[0] - v_in[0], v_out[1] - v_in[1]) >= TOUCH_DV):
+                touched = True
+        if touched:
+            found.append((f["time"], near["side"], near["unum"]))
+    return found
+
+
+def goal_index(frames):
+    """[(frame index, game time, side)] of each goal: the frames at which the
+    score of a side grows."""
+    score = [0, 0]
+    events = []
+    for i, f in enumerate(frames):
+        s = f.get("score")
+        if not (isinstance(s, list) and len(s) == 2 and all(isinstance(x, int) for x in s)):
+            continue
+        for k, side in ((0, "left"), (1, "right")):
+            for _ in range(max(0, s[k] - score[k])):
+                events.append((i, f["time"], side))
+        score = list(s)
+    return events
+
+
+def goal_details(frames, all_touches=None):
+    """One dict per goal: index (of the goal frame), time, side, scorer (the
+    unum of the scoring side's robot that touched the ball last since the
+    previous goal, or None), scorer_time, last (the (side, unum) of the last
+    touch by anyone, or None)."""
+    if all_touches is None:
+        all_touches = touches(frames)
+    out = []
+    since = -1.0
+    for index, t, side in goal_index(frames):
+        window = [k for k in all_touches if since < k[0] <= t]
+        ours = [k for k in window if k[1] == side]
+        out.append({
+            "index": index, "time": t, "side": side,
+            "scorer": ours[-1][2] if ours else None,
+            "scorer_time": ours[-1][0] if ours else None,
+            "last": (window[-1][1], window[-1][2]) if window else None,
+        })
+        since = t
+    return out
+
+
+def ball_path(frames, end_index, seconds):
+    """Ball positions of the frames from `seconds` of game time before frame
+    end_index up to it, within the same half."""
+    end = frames[end_index]
+    path = []
+    for f in frames[:end_index + 1]:
+        if f.get("half") != end.get("half") or f["ball"] is None:
+            continue
+        if end["time"] - seconds <= f["time"]:
+            path.append(f["ball"])
+    return path
+
+
+# A stuck robot stays within STUCK_RADIUS m of where the stretch began for
+# STUCK_SECONDS of PlayOn game time, the ball all the while more than
+# STUCK_BALL m away from it.
+STUCK_RADIUS = 0.5
+STUCK_SECONDS = 60.0
+STUCK_BALL = 3.0
+
+
+def stuck_spells(frames, side, unum):
+    """[(from, to, (x, y))]: each longest stretch of PlayOn in which the robot
+    was stuck. Frames of other modes neither count nor break a stretch; a
+    referee's placement moves the robot and so ends one."""
+    spells = []
+    anchor = start = last = None
+    held = 0.0
+
+    def close():
+        if anchor is not None and held >= STUCK_SECONDS:
+            spells.append((start, last, (anchor[0], anchor[1])))
+
+    for f, g in zip(frames, frames[1:]):
+        if f.get("pm") != "PlayOn" or f["ball"] is None:
+            continue
+        dt = g["time"] - f["time"]
+        r = robot_of(f, side, unum)
+        if r is None or not 0 < dt <= 1.0:
+            continue
+        p = r["pos"]
+        if _planar(p, f["ball"]) <= STUCK_BALL:
+            close()
+            anchor, held = None, 0.0
+            continue
+        if anchor is None or _planar(p, anchor) > STUCK_RADIUS:
+            close()
+            anchor, start, held = p, f["time"], 0.0
+        held += dt
+        last = g["time"]
+    close()
+    return spells
+
+
+# The goal a side attacks: the centre of the other side's goal line.
+GOAL_LINE_X = 10.5
+
+
+def closest_to_goal(frames, side):
+    """(distance, game time) of the ball's closest ground approach to the
+    goal-line centre of the goal `side` attacks, from the kick-off on (a goal
+    reaches into the goal); (None, None) without a ball."""
+    gx = GOAL_LINE_X if side == "left" else -GOAL_LINE_X
+    best = (None, None)
+    for f in frames[_kicked_off(frames):]:
+        if f.get("pm") in ("BeforeKickOff", "GameOver") or f["ball"] is None:
+            continue
+        d = math.hypot(f["ball"][0] - gx, f["ball"][1])
+        if best[0] is None or d < best[0]:
+            best = (d, f["time"])
+    return best
+
+
+# Set plays by play mode name: the kind and the side that takes it.
+SET_PLAY_KINDS = (("KickOff", "kick-off"), ("KickIn", "kick-in"), ("corner_kick", "corner kick"),
+                  ("goal_kick", "goal kick"), ("direct_free_kick", "direct free kick"),
+                  ("free_kick", "free kick"))
+# The taker has reached the ball when one of its torsos comes this close.
+SET_PLAY_REACH = 0.3
+
+
+def set_play_of(mode):
+    """(kind, side) of a set play's mode name, or None."""
+    if not isinstance(mode, str):
+        return None
+    low = mode.lower()
+    for prefix, kind in SET_PLAY_KINDS:
+        for side in ("left", "right"):
+            if low == (prefix + "_" + side).lower():
+                return kind, side
+    return None
+
+
+def set_plays(frames):
+    """One dict per set play period: mode, kind, side (the taker), start,
+    end (game time of the first frame of the next mode, or of the last frame),
+    next (the next mode, or None), reached (None, or (unum, game time) of the
+    taker's first robot within SET_PLAY_REACH of the ball, up to and including
+    the frame in which the mode ended, as PlayOn starts at the taker's touch),
+    closest_other ((distance, unum) of the other side's torso that came
+    nearest to the ball during the period, or None)."""
+    out = []
+    i = 0
+    while i < len(frames):
+        mode = frames[i].get("pm")
+        sp = set_play_of(mode)
+        if sp is None:
+            i += 1
+            continue
+        j = i
+        while j < len(frames) and frames[j].get("pm") == mode:
+            j += 1
+        kind, side = sp
+        other = "right" if side == "left" else "left"
+        reached = None
+        closest = None
+        for k in range(i, min(j + 1, len(frames))):
+            f = frames[k]
+            if f["ball"] is None:
+                continue
+            if reached is None:
+                r, d = _nearest(f, (side,))
+                if r is not None and d <= SET_PLAY_REACH:
+                    reached = (r["unum"], f["time"])
+            if k < j:
+                r, d = _nearest(f, (other,))
+                if r is not None and (closest is None or d < closest[0]):
+                    closest = (d, r["unum"])
+        end = frames[j]["time"] if j < len(frames) else frames[j - 1]["time"]
+        out.append({"mode": mode, "kind": kind, "side": side, "start": frames[i]["time"], "end": end,
+                    "next": frames[j].get("pm") if j < len(frames) else None,
+                    "reached": reached, "closest_other": closest})
+        i = j
+    return out

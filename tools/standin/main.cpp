@@ -3,8 +3,9 @@
 //   standin [--host=IP] [--port=N] [--team=NAME] [--players=N] [--spacing=S] [--sync]
 //
 // Connects players 1 to N (11) one after the other, each S seconds (0.3)
-// after the previous one was taken in (the server drops robots that connect
-// together onto one spot). Every robot answers every message; with --sync (or
+// after the server took the previous one in (named its number after the
+// init): a new robot waits on the spawn point until then, and robots that
+// join together pile up there. Every robot answers every message; with --sync (or
 // AGENT_SYNC=1) each answer ends with "(syn)" for a synchronised server. The
 // program ends when every robot has left: status 0 when all saw GameOver or
 // it was interrupted (SIGINT/SIGTERM), 1 when the server closed a connection
@@ -87,10 +88,10 @@ int main(int argc, char** argv) {
   std::vector<Member> team;
   bool failed = false;
   double lastJoin = 0;
-  bool waitingForFirst = false;  // the newest robot has not heard the server yet
+  bool waitingForTakeIn = false;  // the server has not taken the newest robot in yet
   while (!gStop) {
     // The next robot connects once the previous one was taken in.
-    if (int(team.size()) < o.players && !waitingForFirst && Now() - lastJoin >= o.spacing) {
+    if (int(team.size()) < o.players && !waitingForTakeIn && Now() - lastJoin >= o.spacing) {
       Member m;
       m.link = std::make_unique<standin::Link>();
       m.robot = std::make_unique<standin::StandinRobot>(int(team.size()) + 1, o.team, o.sync);
@@ -101,7 +102,7 @@ int main(int argc, char** argv) {
         break;
       }
       team.push_back(std::move(m));
-      waitingForFirst = true;
+      waitingForTakeIn = true;
     }
 
     std::vector<pollfd> fds;
@@ -121,8 +122,8 @@ int main(int argc, char** argv) {
       std::string message;
       while (ok && !m.robot->GameOver() && m.link->NextFrame(message)) {
         for (const auto& frame : m.robot->Answer(message)) ok = ok && m.link->Send(frame);
-        if (who[k] + 1 == team.size() && waitingForFirst) {
-          waitingForFirst = false;
+        if (who[k] + 1 == team.size() && waitingForTakeIn && m.robot->TakenIn()) {
+          waitingForTakeIn = false;
           lastJoin = Now();
           std::cout << "stand-in " << m.robot->Unum() << " of " << o.team << " joined" << std::endl;
         }
@@ -137,7 +138,7 @@ int main(int argc, char** argv) {
       }
       m.link->Close();
       m.ended = true;
-      if (who[k] + 1 == team.size()) waitingForFirst = false;
+      if (who[k] + 1 == team.size()) waitingForTakeIn = false;
     }
   }
   if (gStop) std::cout << "stand-in team " << o.team << ": interrupted" << std::endl;

@@ -50,14 +50,35 @@ for trial in "${trials[@]}"; do
     for _ in $(seq 150); do "$py" "$trainer" --port "$mp" --state >/dev/null 2>&1 && break; sleep 0.2; done
     monitor "$mp" "$dir/truth.jsonl" 600 >"$dir/monitor.log" 2>&1 &
     mon=$!
+    # The robot connects only once the monitor holds its first frame: a
+    # monitor joining while the robot is being created may never see it.
+    for _ in $(seq 50); do [ -s "$dir/truth.jsonl" ] && break; sleep 0.1; done
+    sleep 0.3
     # Each trial from another place, facing and settling time, so that the
     # runs differ (a synchronised server repeats a run exactly).
     beam="$((i % 5 - 5)),$(((i * 3) % 7 - 3)),$(((i * 37) % 360 - 180))"
     settle="2.$((i % 10))"
     AGENT_SYNC=1 timeout 600 "$trial_bin" --trial="$trial" --port="$ap" --unum=5 --beam="$beam" \
-      --settle="$settle" --seconds="${SECONDS_PER_TRIAL:-16}" >"$dir/trial.out" 2>"$dir/trial.err" &
+      --settle="$settle" --seconds="${SECONDS_PER_TRIAL:-25}" >"$dir/trial.out" 2>"$dir/trial.err" &
     tr=$!
-    sleep 1.5
+    # Play goes on once the truth shows the robot at its beam: earlier, the
+    # beam would be refused; a fixed wait is too late on a fast server.
+    "$py" - "$dir/truth.jsonl" "${beam%%,*}" "$(echo "$beam" | cut -d, -f2)" <<'PY'
+import json, sys, time
+path, bx, by = sys.argv[1], float(sys.argv[2]), float(sys.argv[3])
+end = time.time() + 30
+while time.time() < end:
+    with open(path) as f:
+        for line in f:
+            try:
+                robots = json.loads(line).get("robots") or []
+            except ValueError:
+                continue
+            if any(abs(r["pos"][0] - bx) < 0.3 and abs(r["pos"][1] - by) < 0.3 for r in robots):
+                sys.exit(0)
+    time.sleep(0.02)
+sys.exit(1)
+PY
     "$py" "$trainer" --port "$mp" "(playMode PlayOn)" >/dev/null 2>&1
     wait "$tr"
     sleep 0.5

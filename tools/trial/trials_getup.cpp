@@ -4,8 +4,10 @@
 // goalie's dive runs the dive and then the goalie's get-up. Every cycle
 // writes a trace line to stderr: server time, phase, accelerometer, foot
 // forces and the fall cues.
+#include <chrono>
 #include <cstdio>
 #include <initializer_list>
+#include <thread>
 
 #include "decision/decision.h"
 #include "motion/acthandle.h"
@@ -46,8 +48,17 @@ void Trace(const char* phase) {
                wm.m_HJ[JID_LARM_1].fAngle);
 }
 
-// Falls with the given lean (at most 3 s), waits for the fall cues, then
-// climbs as the field players do. One state machine per trial.
+// The game clock, which the judge reads, runs only in PlayOn, so the fall
+// waits for it. Meanwhile each cycle takes 20 ms of wall time: a
+// synchronised server would otherwise run the whole trial before the
+// trainer's PlayOn arrives.
+void WaitForPlayOn() {
+  Trace("wait");
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+}
+
+// Falls with the given lean (until a fall cue is up, at most 3 s), waits for
+// the fall cues, then climbs as the field players do. One state machine per trial.
 struct GetUpRun {
   std::initializer_list<Target> lean;
   int iPhase = 0;  // 0 leaning, 1 waiting for the cues, 2 climbing, 3 done
@@ -57,9 +68,15 @@ struct GetUpRun {
   bool Step() {
     switch (iPhase) {
       case 0:
+        if (!wm.IsPlayOn()) {
+          WaitForPlayOn();
+          return false;
+        }
         Trace("lean");
         for (const Target& t : lean) ACT.AdjustHJ(t.iJoint, t.dAngle, 1.0, 1);
-        if (++iLeanCycles > 150) iPhase = 1;
+        // As in a game, the get-up starts as soon as a fall cue is up (the
+        // lean lasts 1 s at least and 3 s at most).
+        if (++iLeanCycles > 150 || (iLeanCycles > 50 && wm.IsFallOver())) iPhase = 1;
         return false;
       case 1:
         Trace("lying");
@@ -117,6 +134,10 @@ struct DiveRun {
   int iPhase = 0;  // 0 diving, 1 fall check and get-up
 
   bool Step() {
+    if (iPhase == 0 && !wm.IsPlayOn()) {
+      WaitForPlayOn();
+      return false;
+    }
     if (iPhase == 0) {
       Trace("dive");
       if (ACT.CatchBall(CATCH_LEFT, iDelay)) {

@@ -37,6 +37,7 @@ std::string StandinRobot::SceneMessage() { return "(scene rsg/agent/nao/nao.rsg)
 std::string StandinRobot::HoldStill() const { return mSync ? "(he1 0)(he2 0)(syn)" : "(he1 0)(he2 0)"; }
 
 std::vector<std::string> StandinRobot::Answer(const std::string& message) {
+  if (!mTakenIn && mInitSent && message.find("(unum ") != std::string::npos) mTakenIn = true;
   if (!mInitSent) {
     mInitSent = true;
     return {"(init (unum " + std::to_string(mUnum) + ")(teamname " + mTeam + "))", HoldStill()};

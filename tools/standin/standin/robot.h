@@ -18,6 +18,10 @@ class StandinRobot {
   std::vector<std::string> Answer(const std::string& message);
   // True once the server announced GameOver.
   bool GameOver() const { return mGameOver; }
+  // True once the server has taken the robot in: it processed the init and
+  // named the robot's number ("(GS (unum N) ..."), so the robot has left the
+  // spawn point where the next robot appears.
+  bool TakenIn() const { return mTakenIn; }
   int Unum() const { return mUnum; }
 
  private:
@@ -29,6 +33,7 @@ class StandinRobot {
   bool mInitSent = false;
   bool mBeamed = false;  // beamed since the play mode last allowed a beam
   bool mGameOver = false;
+  bool mTakenIn = false;
   std::string mPlayMode;
 };
 
