@@ -89,9 +89,37 @@ void Decision::EstimateSituationUpdate_FreeMan() {
     else
       sit = ATTACK_SHOOT;
   }
+  // Five free men that each count only the goalie and the central defenders
+  // all run at the ball together and knock each other over: one of them
+  // that sees another free man clearly nearer to the ball supports instead.
+  const bool bAttacking = sit == ATTACK_SHOOT || sit == ATTACK_BALL || sit == ATTACK_DAIQIU;
+  if (bAttacking && FreeManNearerToBall() != 0) sit = ASSIST_ATTACK;
 
   if (sit != Freeman_Situation) Motion_State = Interrupted(Motion_State);
   Freeman_Situation = sit;
+}
+
+int Decision::FreeManNearerToBall() {
+  // Seen within the last second and not lying: a team-mate on the ground is
+  // stored with z = -100. The margin keeps two about equally near players
+  // from swapping roles at every step.
+  const double kRecent = 1.0;
+  const double kMargin = 0.4;
+  const int me = wm.GetUnum();
+  const double dMine = wm.GetDistInXY(wm.m_vSelfPos, wm.m_vBallPos);
+  int iNearer = 0;
+  double dBest = dMine - kMargin;
+  for (int u = 7; u <= 11; ++u) {
+    if (u == me) continue;
+    const VecPosInfo& mate = wm.m_TeamMate[u - 1];
+    if (mate.dTime <= 0 || wm.m_dServerTime - mate.dTime > kRecent || mate.vPos.Vz < -50) continue;
+    const double d = wm.GetDistInXY(mate.vPos, wm.m_vBallPos);
+    if (d < dBest) {
+      dBest = d;
+      iNearer = u;
+    }
+  }
+  return iNearer;
 }
 
 void Decision::FreeMan_Attack_Shoot() {
@@ -246,13 +274,38 @@ Vector Decision::EstimateWalkToPos_F() {
   return Beyond(wm.vGoalPos, wm.m_vBallPos, 0.15);
 }
 
+// Where each supporting free man stands relative to the common support
+// point (x, y in the field): spread out, so that supporters neither walk
+// into each other nor into defender 5, who follows 1.5 m behind the ball.
+namespace {
+
+struct SupportSpread {
+  int iUnum;
+  double dx, dy;
+};
+
+const SupportSpread kSupportSpread[] = {
+    {7, 0, 2.0}, {8, -1.5, 0}, {9, 0, -2.0}, {10, -1.5, 3.5}, {11, -1.5, -3.5},
+};
+
+}  // namespace
+
 Vector Decision::EstimateAssistAttackPoint_F() {
   static Vector v1(0, 0, 0);  // support point last committed to
 
-  // 2 m short of the ball on the line from the own goal centre, never
-  // deeper than x = -5.5; small moves of the ball do not move the point.
+  // 2 m short of the ball on the line from the own goal centre, spread by
+  // uniform number, inside the field and never deeper than x = -5.5; small
+  // moves of the ball do not move the point.
   Vector p = Beyond(Vector(-10.5, 0, 0), wm.m_vBallPos, -2);
+  for (const SupportSpread& s : kSupportSpread) {
+    if (s.iUnum != wm.GetUnum()) continue;
+    p.Vx += s.dx;
+    p.Vy += s.dy;
+  }
   if (p.Vx < -5.5) p.Vx = -5.5;
+  if (p.Vx > 9.5) p.Vx = 9.5;
+  if (p.Vy > 6.5) p.Vy = 6.5;
+  if (p.Vy < -6.5) p.Vy = -6.5;
   if (wm.GetDistInXY(p, v1) > 0.5) v1 = p;
   return v1;
 }

@@ -151,8 +151,11 @@ class Decision {
   // skill.ClearAll() then ACT.ClearAll().
   void ClearAll();
   // The fall cues ask for a get-up: true while they are raised and the robot
-  // does not stand upright; cues found on an upright robot are lowered.
+  // does not stand upright; cues found on an upright robot are lowered. Two
+  // seconds without standing upright raise a lying cue if none is up.
   bool HasFallen();
+  // Cycles in a row the fall check found the robot not upright.
+  int iNotUprightCycles = 0;
   // Get-up step of a field player: Climb until standing. bDefendMan chooses
   // the bActionFinish left behind (true for the defend man, false for the free man).
   void FieldPlayer_Climb(bool bDefendMan);
@@ -208,6 +211,9 @@ class Decision {
   // Restarts the fine approach to the ball: resets it and walks back behind
   // the ball to a fresh attack point.
   void WalkBackToAttackPoint();
+  // The free man (7 to 11) seen lately that is clearly nearer to the ball
+  // than this player, 0 when there is none.
+  int FreeManNearerToBall();
   Vector EstimateWalkToPos_F();
   Vector EstimateAssistAttackPoint_F();
   Vector EstimateAvoidTeamPoint_F();

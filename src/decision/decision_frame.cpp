@@ -13,7 +13,23 @@ void Decision::ClearAll() {
 }
 
 bool Decision::HasFallen() {
+  // A robot that has not been upright for two seconds is down, whatever the
+  // fall cues say: a torso lying quite still on the real field can leave
+  // every cue low (it has been seen lying on its back for 40 s). It gets up
+  // from its back unless gravity points to its front.
+  const int kDownCycles = 100;
+  // Not while fall monitoring is off: the diving goalie is down on purpose.
+  if (wm.IsUpright() || !wm.m_bNeedCheckFall) {
+    iNotUprightCycles = 0;
+  } else if (++iNotUprightCycles >= kDownCycles && !wm.IsFallOver()) {
+    const double kFrontAcc = 3.0;  // m/s2 of gravity toward the chest
+    if (wm.m_Acc.ay < -kFrontAcc)
+      wm.m_cIsGrovel = true;
+    else
+      wm.m_cIsCouch = true;
+  }
   if (!wm.IsFallOver()) return false;
+  iNotUprightCycles = 0;
   if (!wm.IsUpright()) return true;
   // Standing upright on its feet: the cues are stale (a stumble it came out
   // of, a fall before a beam) and must not throw it into a get-up.

@@ -10,6 +10,12 @@ namespace {
 // The opponent goal line, x = 10.5.
 Line OppGoalLine() { return geometry.MakeLineWithTwoVec(Vector(10.5, -7, 0), Vector(10.5, 7, 0)); }
 
+// Shot aims: a lane this wide is clear; otherwise the aim is chosen along
+// the goal mouth between -kAimReach and kAimReach.
+const double kClearLane = 0.5;
+const double kAimReach = 0.8;
+const double kAimStep = 0.2;
+
 // The dribbling gate in front of the goal, x = 9.
 const Vector kGateLeft(9, 0.7, 0);
 const Vector kGateRight(9, -0.7, 0);
@@ -23,7 +29,9 @@ Vector Lengthen(Vector v, double extra) {
 }  // namespace
 
 // Where the bisector of the angle under which the inner goal points
-// (10.5, +-0.7) are seen from the ball meets the goal line.
+// (10.5, +-0.7) are seen from the ball meets the goal line. When an opponent
+// stands in that lane (a keeper on the goal line, a defender in front of the
+// ball), the shot goes to the point of the goal mouth with the widest lane.
 Vector WorldModel::GetGoalPos() {
   Vector b = m_vBallPos;
   b.SetVz(0);
@@ -34,7 +42,42 @@ Vector WorldModel::GetGoalPos() {
   Vector sum = u1 + u2;
   sum.SetVz(0);
   Vector p = sum + b;
-  return geometry.GetIntersectionPoint(geometry.MakeLineWithTwoVec(m_vBallPos, p), OppGoalLine());
+  Vector aim = geometry.GetIntersectionPoint(geometry.MakeLineWithTwoVec(m_vBallPos, p), OppGoalLine());
+  double best = ShotLaneWidth(aim);
+  if (best >= kClearLane) return aim;
+  for (double y = -kAimReach; y <= kAimReach + 1e-9; y += kAimStep) {
+    const Vector candidate(10.5, y, 0);
+    const double w = ShotLaneWidth(candidate);
+    if (w > best + 1e-9) {
+      best = w;
+      aim = candidate;
+    }
+  }
+  return aim;
+}
+
+// The distance from the lane between the ball and vAim to the nearest
+// opponent seen lately in it (beyond the ball, short of the aim); very large
+// when the lane is empty.
+double WorldModel::ShotLaneWidth(const Vector& vAim) {
+  const double kSeen = 5.0;  // s: the opponents of a set-up stand still
+  Vector b = m_vBallPos;
+  b.SetVz(0);
+  Vector lane = vAim - b;
+  lane.SetVz(0);
+  const double len = lane.GetMod();
+  double width = 1e9;
+  if (len < 1e-9) return width;
+  for (const VecPosInfo& opp : m_Opponent) {
+    if (opp.dTime <= 0 || m_dServerTime - opp.dTime > kSeen || opp.vPos.Vz < -50) continue;
+    Vector o = opp.vPos - b;
+    o.SetVz(0);
+    const double along = (o.Vx * lane.Vx + o.Vy * lane.Vy) / len;
+    if (along <= 0 || along > len) continue;
+    const double across = std::fabs(o.Vx * lane.Vy - o.Vy * lane.Vx) / len;
+    if (across < width) width = across;
+  }
+  return width;
 }
 
 // A stand point dis beyond the ball on the line from vTarget through the
@@ -56,18 +99,25 @@ Vector WorldModel::GetShootPos(Vector vTarget, double dis) {
   return vKickPos;
 }
 
-// Where to go to shoot at vTarget. When the player's line through the ball
-// already points into the goal mouth area, walk on through the ball; else a
-// point 0.4 behind the ball (seen from vTarget), turned to the player's side.
+// Where to go to shoot at vTarget. When the player's way to the ball already
+// points at the shot target (within 20 degrees), walk on through the ball and
+// push it there; else a point 0.4 behind the ball (seen from vTarget):
+// straight behind it when the player comes from behind, turned to the
+// player's side otherwise. A player that stops within a walk's 0.15 of that
+// point is within the 20 degrees and pushes.
 Vector WorldModel::GetShootPosEx(Vector vTarget) {
-  Vector through = geometry.GetIntersectionPoint(geometry.MakeLineWithTwoVec(m_vSelfPos, m_vBallPos),
-                                                 OppGoalLine());
-  if (m_vBallPos.Vx >= -1 && std::fabs(m_vBallPos.Vy) < 5 && std::fabs(through.Vy) < 5)
+  const double kPushOnAim = 20;
+  double off = (m_vBallPos - m_vSelfPos).GetXYAngle() - (vGoalPos - m_vBallPos).GetXYAngle();
+  NormalizeAngle(off);
+  if (m_vBallPos.Vx >= -1 && m_vSelfPos.Vx < m_vBallPos.Vx && std::fabs(m_vBallPos.Vy) < 5 &&
+      std::fabs(off) < kPushOnAim)
     return m_vBallPos + Lengthen(m_vBallPos - m_vSelfPos, 2);
 
   double a = (m_vBallPos - vTarget).GetXYAngle();
   double turn;
-  if (m_vSelfPos.Vx < m_vBallPos.Vx)
+  if (m_vSelfPos.Vx < m_vBallPos.Vx - 0.2)
+    turn = 0;
+  else if (m_vSelfPos.Vx < m_vBallPos.Vx)
     turn = m_vSelfPos.Vy < m_vBallPos.Vy ? 15 : -15;
   else
     turn = m_vSelfPos.Vy < m_vBallPos.Vy ? -30 : 30;

@@ -273,6 +273,9 @@ class WorldModel {
   bool IsNearBall();
   bool IsKickable(Vector vTarget);
   bool IsKickable_Again(Vector vTarget);
+  // Distance from the lane between the ball and vAim to the nearest opponent
+  // seen lately in it; very large for an empty lane.
+  double ShotLaneWidth(const Vector& vAim);
   Vector GetGoalPos();
   Vector GetShootPos(Vector vTarget, double dis);
   Vector GetShootPosEx(Vector vTarget);

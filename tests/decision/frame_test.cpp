@@ -322,6 +322,93 @@ TEST_P(StaleFallCues, AGetUpUnderWayGoesOnOnceTheRobotIsUp) {
 
 INSTANTIATE_TEST_SUITE_P(Roles, StaleFallCues, testing::Values(1, 4, 8));
 
+// A robot lying still can leave every fall cue low; two seconds (100 cycles)
+// without standing upright raise the cue of the side gravity points to.
+struct StillRow {
+  const char* what;
+  double ay, az;          // accelerometer, m/s2
+  bool couch, grovel;     // the cue raised at the 100th cycle
+};
+
+const StillRow kStill[] = {
+    {"OnTheBack", 9.8, 0.2, true, false},
+    {"OnTheFront", -9.8, 0.2, false, true},
+    {"NoGravityReadAtAll", 0, 0, true, false},
+};
+
+class LyingStill : public testing::TestWithParam<StillRow> {};
+
+TEST_P(LyingStill, GetsUpAfterTwoSecondsWithoutCues) {
+  const StillRow r = GetParam();
+  for (int unum : {4, 8}) {
+    SCOPED_TRACE(unum);
+    DecisionDriver d(unum);
+    d.SetPlayMode("PlayOn");
+    d.SetPose(-2, 0);
+    d.SetBall(3, 2);
+    // The previous role's robot got up; this one starts on its feet.
+    wm.ClearFallCues();
+    decision.Motion_State = ACTION_READY;
+    decision.iNotUprightCycles = 0;
+    wm.m_Acc.ay = r.ay;
+    wm.m_Acc.az = r.az;
+    wm.m_frp_lf.dz = wm.m_frp_rf.dz = 0;
+    int climbAt = 0;
+    for (int i = 1; i <= 100 && climbAt == 0; ++i) {
+      testing::internal::CaptureStdout();
+      d.Cycle();
+      testing::internal::GetCapturedStdout();
+      if (d.State() == CLIMB_PERIOD) climbAt = i;
+    }
+    EXPECT_EQ(climbAt, 100);
+    EXPECT_EQ(wm.m_cIsCouch, r.couch);
+    EXPECT_EQ(wm.m_cIsGrovel, r.grovel);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, LyingStill, testing::ValuesIn(kStill),
+                         [](const testing::TestParamInfo<StillRow>& i) { return i.param.what; });
+
+TEST(LyingStill, TheDivingGoalieRaisesNoCue) {
+  DecisionDriver d(1);
+  d.SetPlayMode("PlayOn");
+  d.SetPose(-10.4, 0);
+  d.SetBall(-6, 2);
+  d.Answer("ACT.CatchBall", false);  // the dive goes on
+  decision.Motion_State = CATCH_PERIOD;
+  wm.m_Acc.az = 0.2;
+  wm.m_frp_lf.dz = wm.m_frp_rf.dz = 0;
+  for (int i = 0; i < 150; ++i) {
+    wm.m_bNeedCheckFall = false;  // as the dive keeps it
+    testing::internal::CaptureStdout();
+    d.Cycle();
+    testing::internal::GetCapturedStdout();
+    ASSERT_EQ(d.Actions(), Names({"ACT.CatchBall"})) << i;
+  }
+  EXPECT_FALSE(wm.IsFallOver());
+  EXPECT_EQ(decision.iNotUprightCycles, 0);
+}
+
+TEST(LyingStill, AnUprightCycleNowAndThenKeepsAWalkerWalking) {
+  DecisionDriver d(8);
+  d.SetPlayMode("PlayOn");
+  d.SetPose(-2, 0);
+  d.SetBall(3, 2);
+  int climbs = 0;
+  for (int i = 0; i < 400; ++i) {
+    // A stride shakes the torso: one cycle in 80 reads upright.
+    const bool upright = i % 80 == 0;
+    wm.m_Acc.az = upright ? 9.8 : 6;
+    wm.m_frp_lf.dz = wm.m_frp_rf.dz = upright ? 22 : 5;
+    testing::internal::CaptureStdout();
+    d.Cycle();
+    testing::internal::GetCapturedStdout();
+    if (d.State() == CLIMB_PERIOD) ++climbs;
+  }
+  EXPECT_EQ(climbs, 0);
+  EXPECT_FALSE(wm.IsFallOver());
+}
+
 // Right after its spawn the robot drops onto the field: until it has landed
 // on both feet, or has been beamed, the decision asks for nothing.
 TEST(Landing, NothingMovesBeforeTheRobotHasLanded) {

@@ -191,11 +191,11 @@ TEST(AssistAttack, WalksToTheSupportPointThenMarksTime) {
   std::string out = s.Step([] { decision.FreeMan_AssistAttack(); });
   EXPECT_EQ(out, "FreeMan_AssistAttack\n");
   EXPECT_EQ(decision.Motion_State, WALK_PERIOD);
-  ExpectAt(decision.Assist_Attack_Point, -2, 0, 0);
+  ExpectAt(decision.Assist_Attack_Point, -3.5, 0, 0);
 
   s.d.FinishOnCall("skill.WalkTo", 2);
   s.Step([] { decision.FreeMan_AssistAttack(); });
-  ExpectAt(s.d.First("skill.WalkTo").vTarget, -2, 0, 0);
+  ExpectAt(s.d.First("skill.WalkTo").vTarget, -3.5, 0, 0);
   EXPECT_EQ(decision.Motion_State, WALK_PERIOD);
   s.Step([] { decision.FreeMan_AssistAttack(); });
   EXPECT_EQ(decision.Motion_State, STEP_PERIOD);
@@ -252,23 +252,31 @@ TEST(Estimates, WalkToPosIsJustBehindTheBallFromTheTarget) {
 
 struct AssistRow {
   const char* name;
+  int unum;
   Vector ball;
   Vector point;
 };
 
 const AssistRow kAssist[] = {
-    {"BallAtCentre", {0, 0, 0}, {-2, 0, 0}},
-    {"RaisedBall", {-2.5, 0, 6}, {-4.1, 0, 4.8}},
-    {"DeepBallRaisedToMinusFiveAndAHalf", {-9, 0, 0}, {-5.5, 0, 0}},
+    // The supporters spread around the point 2 m short of the ball.
+    {"BallAtCentre7", 7, {0, 0, 0}, {-2, 2, 0}},
+    {"BallAtCentre8", 8, {0, 0, 0}, {-3.5, 0, 0}},
+    {"BallAtCentre9", 9, {0, 0, 0}, {-2, -2, 0}},
+    {"BallAtCentre10", 10, {0, 0, 0}, {-3.5, 3.5, 0}},
+    {"BallAtCentre11", 11, {0, 0, 0}, {-3.5, -3.5, 0}},
+    {"RaisedBall", 7, {-2.5, 0, 6}, {-4.1, 2, 4.8}},
+    {"DeepBallRaisedToMinusFiveAndAHalf", 9, {-9, 0, 0}, {-5.5, -2, 0}},
     // Within 2 m of the goal centre the point flips to the far side of it.
-    {"BallInsideTwoMetresOfGoal", {-9.5, 1, 0}, {-5.5, 1 - std::sqrt(2.0), 0}},
+    {"BallInsideTwoMetresOfGoal", 7, {-9.5, 1, 0}, {-5.5, 3 - std::sqrt(2.0), 0}},
+    // Never outside the field: y is held at 6.5.
+    {"BallNearTheSideLine", 10, {5, 6, 0}, {5 - 2 * 15.5 / std::sqrt(276.25) - 1.5, 6.5, 0}},
 };
 
 class AssistPoint : public testing::TestWithParam<AssistRow> {};
 
 TEST_P(AssistPoint, TwoMetresShortOfTheBallFromOurGoal) {
   const AssistRow r = GetParam();
-  Scene s;
+  DecisionDriver d(r.unum);
   wm.m_vBallPos = r.ball;
   ExpectSame(decision.EstimateAssistAttackPoint_F(), r.point);
 }
@@ -279,16 +287,16 @@ INSTANTIATE_TEST_SUITE_P(Table, AssistPoint, testing::ValuesIn(kAssist),
 TEST(AssistPoint, SmallBallMovesKeepThePoint) {
   Scene s;
   wm.m_vBallPos = Vector(0, 0, 0);
-  ExpectAt(decision.EstimateAssistAttackPoint_F(), -2, 0, 0);
+  ExpectAt(decision.EstimateAssistAttackPoint_F(), -3.5, 0, 0);
   wm.m_vBallPos = Vector(0.4, 0, 0);
-  ExpectAt(decision.EstimateAssistAttackPoint_F(), -2, 0, 0);
+  ExpectAt(decision.EstimateAssistAttackPoint_F(), -3.5, 0, 0);
   wm.m_vBallPos = Vector(0, 0.45, 0);
-  ExpectAt(decision.EstimateAssistAttackPoint_F(), -2, 0, 0);
+  ExpectAt(decision.EstimateAssistAttackPoint_F(), -3.5, 0, 0);
   wm.m_vBallPos = Vector(0.6, 0, 0);
-  ExpectAt(decision.EstimateAssistAttackPoint_F(), -1.4, 0, 0);
+  ExpectAt(decision.EstimateAssistAttackPoint_F(), -2.9, 0, 0);
   // Measured from the point last taken, not from the first.
   wm.m_vBallPos = Vector(1.0, 0, 0);
-  ExpectAt(decision.EstimateAssistAttackPoint_F(), -1.4, 0, 0);
+  ExpectAt(decision.EstimateAssistAttackPoint_F(), -2.9, 0, 0);
 }
 
 }  // namespace

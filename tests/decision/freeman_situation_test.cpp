@@ -72,6 +72,49 @@ TEST_P(Situation, ChosenFromTheNearestTeamMate) {
 INSTANTIATE_TEST_SUITE_P(Table, Situation, testing::ValuesIn(kRows),
                          [](const testing::TestParamInfo<Row>& i) { return i.param.name; });
 
+// Another free man seen near the ball: the nearer of the two goes for it.
+struct YieldRow {
+  const char* name;
+  Vector ball;
+  Vector mate9;      // free man 9 as last seen
+  double seenAgo;    // seconds since that sighting
+  SITUATION_FREEMAN expected;
+};
+
+// Uniform 8 stands at the origin; the goalie and the central defenders are
+// far away.
+const YieldRow kYield[] = {
+    {"MateClearlyNearerTakesIt", {3, 0, 0}, {2.5, 0.3, 0}, 0.1, ASSIST_ATTACK},
+    {"MateNearerByLessThanTheMarginLeavesItToMe", {3, 0, 0}, {0.3, 0, 0}, 0.1, ATTACK_SHOOT},
+    {"MateFartherLeavesItToMe", {3, 0, 0}, {6.5, 0, 0}, 0.1, ATTACK_SHOOT},
+    {"MateOnTheGroundDoesNotCount", {3, 0, 0}, {2.5, 0.3, -100}, 0.1, ATTACK_SHOOT},
+    {"MateNotSeenForTwoSecondsDoesNotCount", {3, 0, 0}, {2.5, 0.3, 0}, 2.0, ATTACK_SHOOT},
+    {"MateNearerWithTheBallInOurDefenceArea", {-5, 0, 0}, {-4.5, 0.2, 0}, 0.1, URGENCY_DEFEND},
+};
+
+class YieldToFreeMan : public testing::TestWithParam<YieldRow> {};
+
+TEST_P(YieldToFreeMan, TheNearerFreeManGoesForTheBall) {
+  const YieldRow r = GetParam();
+  DecisionDriver d(8);
+  d.SetPose(0, 0);
+  wm.m_vBallPos = r.ball;
+  wm.m_dServerTime = 100;
+  PlaceMate(2, Vector(-9, 5, 0));
+  wm.m_TeamMate[8].vPos = r.mate9;
+  wm.m_TeamMate[8].dTime = wm.m_dServerTime - r.seenAgo;
+  Strategy_Context& sc = *wm.strategy_container;
+  sc.iClosestDistBallTeammateNum = 2;
+  sc.iFreeManNum = 2;
+  sc.iClosestDistBallFreeManNum = 8;
+  Estimate();
+  EXPECT_EQ(decision.Freeman_Situation, r.expected);
+  EXPECT_EQ(decision.FreeManNearerToBall(), r.expected == ATTACK_SHOOT ? 0 : 9);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, YieldToFreeMan, testing::ValuesIn(kYield),
+                         [](const testing::TestParamInfo<YieldRow>& i) { return i.param.name; });
+
 TEST(Situation, BackFromTheWalkUpNearTheGoalOnlyTwoTenthsShortOfTheLine) {
   struct Case {
     SITUATION_FREEMAN before;

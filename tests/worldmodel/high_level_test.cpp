@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "perception/msgparse.h"
 #include "support/player_tables.h"
@@ -245,32 +246,45 @@ TEST(ShootPos, PassesTheBallOnThePlayersSideWhenNotBehindIt) {
   }
 }
 
-TEST(ShootPosEx, WalksThroughTheBallWhenTheLineOfApproachReachesTheGoalMouth) {
+TEST(ShootPosEx, WalksThroughTheBallWhenTheWayToItPointsAtTheShotTarget) {
+  wm.vGoalPos = Vector(10.5, 0, 0);
   SetSelf(-2, 0);
   SetBall(0, 0);
   Vector v = wm.GetShootPosEx(Vector(10.5, 0, 0));
   EXPECT_NEAR(v.Vx, 4, 1e-9);
   EXPECT_NEAR(v.Vy, 0, 1e-9);
 
-  SetSelf(2, 1.5);  // at an angle, still meeting the goal line within 5 of the centre
-  SetBall(4, 2);
+  // 19 degrees off the shot: still a push, along the way to the ball.
+  SetBall(0, 0);
+  const double a = 19 * M_PI / 180;
+  SetSelf(-0.5 * std::cos(a), 0.5 * std::sin(a));
   v = wm.GetShootPosEx(Vector(10.5, 0, 0));
-  double d = std::hypot(2, 0.5);
-  EXPECT_NEAR(v.Vx, 4 + 2 / d * (d + 2), 1e-9);
-  EXPECT_NEAR(v.Vy, 2 + 0.5 / d * (d + 2), 1e-9);
+  EXPECT_NEAR(v.Vx, 2.5 * std::cos(a), 1e-9);
+  EXPECT_NEAR(v.Vy, -2.5 * std::sin(a), 1e-9);
+
+  // Stopped 0.13 beside the stand point 0.4 behind the ball: a push.
+  SetSelf(-0.4, 0.13);
+  v = wm.GetShootPosEx(Vector(10.5, 0, 0));
+  EXPECT_GT(v.Vx, 2);
 }
 
-TEST(ShootPosEx, OtherwiseFortyCentimetresBehindTheBallTurnedToThePlayersSide) {
+TEST(ShootPosEx, OtherwiseFortyCentimetresBehindTheBall) {
   const Vector target(10.5, 0, 0);
+  wm.vGoalPos = target;
   struct Case {
     double sx, sy, bx, by, turn;
   } cases[] = {
-      {-3.5, 0, -1.5, 0, -15},    // ball too far back; the player level in y
-      {-3, 0.5, -2, 1, 15},       // behind and to the right of the ball
-      {-3, 1.5, -2, 1, -15},      // behind and to the left
+      {-3.5, 0, -1.5, 0, 0},      // ball too far back; the player behind it
+      {-3, 0.5, -2, 1, 0},        // behind and to the right of the ball
+      {-3, 1.5, -2, 1, 0},        // behind and to the left
+      {-2.1, 0.5, -2, 1, 15},     // nearly level, to the right
+      {-2.1, 1.5, -2, 1, -15},    // nearly level, to the left
       {-1, 0.5, -2, 1, -30},      // in front, right
       {-1, 1.5, -2, 1, 30},       // in front, left
-      {-2, -3, 0, 0, 15},         // line of approach misses the goal mouth
+      {-2, -3, 0, 0, 0},          // line of approach misses the goal mouth
+      {2, 1.5, 4, 2, 0},          // way to the ball 31 degrees off the shot
+      {-0.5 * 0.9063, 0.5 * 0.4226, 0, 0, 0},  // 25 degrees off
+      {6, 0, 4, 0, 30},           // in front, in line with the goal: no push backwards
       {5, 6, 4, 5.5, 30},         // ball out wide
   };
   for (const Case& c : cases) {
@@ -282,6 +296,59 @@ TEST(ShootPosEx, OtherwiseFortyCentimetresBehindTheBallTurnedToThePlayersSide) {
     double away = Dir(c.bx - target.Vx, c.by - target.Vy);
     EXPECT_NEAR(AngleGap(Dir(ox, oy), away + c.turn), 0, 1e-9) << c.sx << "," << c.sy;
   }
+}
+
+// Opponents seen in the lane from the ball to the goal move the shot to the
+// widest lane of the goal mouth (-0.8 to 0.8 in steps of 0.2).
+TEST(GoalPos, AnOpponentInTheLaneMovesTheAim) {
+  struct Opp {
+    double x, y;
+  };
+  struct Case {
+    const char* what;
+    double bx, by;
+    std::vector<Opp> opps;
+    double aimY;  // NAN: the bisector
+  } cases[] = {
+      {"no opponent", 0, 0, {}, NAN},
+      {"keeper on the goal line: the first of two equal lanes", 5, 0, {{10, 0}}, -0.8},
+      {"keeper standing left of centre", 5, 0, {{10, 0.3}}, -0.8},
+      {"opponents beside the lane only", 0, 0, {{3, 2.2}, {3, -2.2}, {7.5, 2}, {7.5, -2}}, NAN},
+      {"opponent behind the ball", 5, 0, {{3, 0}}, NAN},
+      {"defender just left of the lane", 5, 0, {{7.5, 0.3}}, -0.8},
+      {"defender just right of the lane", 5, 0, {{7.5, -0.3}}, 0.8},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (VecPosInfo& o : wm.m_Opponent) o = VecPosInfo();
+    wm.m_dServerTime = 50;
+    for (size_t i = 0; i < c.opps.size(); ++i) {
+      wm.m_Opponent[i].vPos = Vector(c.opps[i].x, c.opps[i].y, 0.4);
+      wm.m_Opponent[i].dTime = 49;
+    }
+    SetBall(c.bx, c.by);
+    const Vector g = wm.GetGoalPos();
+    EXPECT_NEAR(g.Vx, 10.5, 1e-9);
+    if (std::isnan(c.aimY)) {
+      const double d1 = std::hypot(10.5 - c.bx, 0.7 - c.by);
+      const double d2 = std::hypot(10.5 - c.bx, -0.7 - c.by);
+      EXPECT_NEAR(g.Vy, 0.7 - 1.4 * d1 / (d1 + d2), 1e-9);
+    } else {
+      EXPECT_NEAR(g.Vy, c.aimY, 1e-9);
+    }
+  }
+}
+
+TEST(GoalPos, OpponentsSeenLongAgoOrLyingDoNotCount) {
+  SetBall(5, 0);
+  wm.m_dServerTime = 50;
+  for (VecPosInfo& o : wm.m_Opponent) o = VecPosInfo();
+  wm.m_Opponent[0].vPos = Vector(10, 0, 0.4);
+  wm.m_Opponent[0].dTime = 44;  // six seconds ago
+  wm.m_Opponent[1].vPos = Vector(10, 0.1, -100);  // on the ground
+  wm.m_Opponent[1].dTime = 50;
+  EXPECT_NEAR(wm.GetGoalPos().Vy, 0, 1e-9);
+  EXPECT_GT(wm.ShotLaneWidth(Vector(10.5, 0, 0)), 100);
 }
 
 TEST(Dribbling, PointsBehindAndBeyondTheBall) {

@@ -1,0 +1,106 @@
+// Team play on the real server, judged by the server's own truth: of two
+// free men the nearer goes for the ball while the other keeps away from it,
+// and our kick-off taker walks up to the ball without touching it.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <initializer_list>
+#include <string>
+
+#include "real/real_guard.h"
+#include "support/real_server.h"
+
+namespace {
+
+using realmonitor::RobotTruth;
+using realmonitor::Truth;
+using testsupport::RealMatch;
+
+double DistToBall(const Truth& t, const RobotTruth& r) {
+  return std::hypot(r.pos[0] - t.ball[0], r.pos[1] - t.ball[1]);
+}
+
+// Starts a synchronised server and joins the given free men of team Alpha on
+// the left; returns once the last of them has had four seconds (wall time) to
+// beam to its place.
+void Join(RealMatch& match, std::initializer_list<int> unums) {
+  testsupport::RealServerOptions options;
+  options.sync = true;
+  ASSERT_TRUE(match.Start(options)) << match.Error();
+  for (const int unum : unums) ASSERT_TRUE(match.AddPlayer("Alpha", unum, "left")) << match.Error();
+  match.ReadUntil([](const Truth&) { return false; }, 4);
+  ASSERT_EQ(match.Truth().playMode, "BeforeKickOff") << match.Error();
+}
+
+// Closest approach to the ball of each of two robots over `seconds` of game
+// time from now.
+struct Approach {
+  double first = 1e9;
+  double second = 1e9;
+  bool ok = false;
+};
+
+Approach Watch(RealMatch& match, int a, int b, double seconds) {
+  Approach out;
+  double start = -1;
+  out.ok = match.ReadUntil(
+      [&](const Truth& t) {
+        if (start < 0) start = t.time;
+        return t.time >= start + seconds;
+      },
+      240,
+      [&](const Truth& t) {
+        if (t.playMode != "PlayOn" || !t.ballKnown) return;
+        if (const RobotTruth* r = t.Robot("left", a)) out.first = std::min(out.first, DistToBall(t, *r));
+        if (const RobotTruth* r = t.Robot("left", b)) out.second = std::min(out.second, DistToBall(t, *r));
+      });
+  return out;
+}
+
+// Free man 7 is 2 m from the ball, free man 9 a metre behind it and in its
+// view: 7 goes for the ball, 9 keeps clear and supports instead of running
+// into the same ball.
+TEST(RealTeam, TheNearerOfTwoFreeMenGoesForTheBall) {
+  REQUIRE_REAL_SERVER();
+  RealMatch match;
+  Join(match, {7, 9});
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(match.Trainer("(agent (unum 7)(team Left)(move -3 0 0.4 -90))"));
+  ASSERT_TRUE(match.Trainer("(agent (unum 9)(team Left)(move -4 0.8 0.4 -90))"));
+  ASSERT_TRUE(match.Trainer("(ball (pos -1 0 0.042)(vel 0 0 0))"));
+  ASSERT_TRUE(match.Trainer("(playMode PlayOn)"));
+  const Approach seen = Watch(match, 7, 9, 40);
+  ASSERT_TRUE(seen.ok) << "the game clock did not run 40 s (" << match.Error() << ")";
+  EXPECT_LT(seen.first, 0.5) << "the nearer free man did not reach the ball";
+  EXPECT_GT(seen.second, 1.0) << "the farther free man ran at the ball too";
+}
+
+// Our kick-off: the taker (8) walks up behind the ball and waits there. It
+// never touches it, so no free kick is given against us for a second touch;
+// the untouched ball is dropped after 15 s and open play starts.
+TEST(RealTeam, TheKickOffTakerReachesTheBallWithoutTouchingIt) {
+  REQUIRE_REAL_SERVER();
+  RealMatch match;
+  Join(match, {8});
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(match.Trainer("(kickOff Left)"));
+  double closest = 1e9;
+  double moved = 0;
+  bool freeKickAgainst = false;
+  const bool played = match.ReadUntil(
+      [](const Truth& t) { return t.playMode == "PlayOn"; }, 240,
+      [&](const Truth& t) {
+        if (t.playMode == "free_kick_right") freeKickAgainst = true;
+        if (t.playMode != "KickOff_Left" || !t.ballKnown) return;
+        moved = std::max(moved, std::hypot(t.ball[0], t.ball[1]));
+        if (const RobotTruth* r = t.Robot("left", 8)) closest = std::min(closest, DistToBall(t, *r));
+      });
+  ASSERT_TRUE(played) << "open play never started (" << match.Error() << ")";
+  EXPECT_GE(match.Truth().time, 14.5) << "the kick-off ended early: the ball was touched";
+  EXPECT_LT(closest, 0.9) << "the taker did not come up to the ball";
+  EXPECT_LT(moved, 0.05) << "the ball moved during the kick-off";
+  EXPECT_FALSE(freeKickAgainst);
+}
+
+}  // namespace
