@@ -110,6 +110,19 @@ def largest_move(track):
     return max(segs, key=lambda s: math.hypot(s[1][0] - s[0][0], s[1][1] - s[0][1]))
 
 
+def start_server(port, mport, log):
+    """A fresh synchronised server, and a trainer connection to its monitor
+    port (None when the port never opened within 30 s)."""
+    server = subprocess.Popen([SERVER, "--agent-port=%d" % port, "--monitor-port=%d" % mport, "--sync"],
+                              stdout=open(log, "w"), stderr=subprocess.STDOUT)
+    for _ in range(300):
+        try:
+            return server, socket.create_connection(("127.0.0.1", mport))
+        except OSError:
+            time.sleep(0.1)
+    return server, None
+
+
 def run_trial(args, kind, case, workdir, index):
     port = args.port
     mport = port + 1
@@ -120,17 +133,9 @@ def run_trial(args, kind, case, workdir, index):
     else:
         trial = "approach_kick"
         bx_, by_, ang = case
-    server = subprocess.Popen([SERVER, "--agent-port=%d" % port, "--monitor-port=%d" % mport, "--sync"],
-                              stdout=open(out + ".server.log", "w"), stderr=subprocess.STDOUT)
+    server, trainer = start_server(port, mport, out + ".server.log")
     monitor = agent = None
     try:
-        trainer = None
-        for _ in range(300):
-            try:
-                trainer = socket.create_connection(("127.0.0.1", mport))
-                break
-            except OSError:
-                time.sleep(0.1)
         if trainer is None:
             return {"error": "no server"}
         mfile = out + ".monitor.jsonl"

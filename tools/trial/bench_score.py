@@ -19,13 +19,12 @@ import argparse
 import json
 import os
 import signal
-import socket
 import subprocess
 import sys
 import tempfile
 import time
 
-from bench_kick import SERVER, follow, frame, robot, stop
+from bench_kick import follow, frame, robot, start_server, stop
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(os.path.dirname(HERE))
@@ -36,21 +35,35 @@ STARTS = [(-2.0, 0.0, 0), (-2.0, 0.1, -3), (-2.0, -0.1, 3), (-1.9, 0.0, 5),
           (-2.05, -0.05, -2), (-2.0, 0.0, 8)]
 
 
+def wait_still(lines, unum, deadline, where, why, each_frame=None):
+    """Reads monitor frames until the robot has stood upright and still for
+    20 frames at a place where() accepts; None then, else the error record.
+    each_frame(n) is called before the n-th frame is judged."""
+    still, last, frames = 0, None, 0
+    for rec in lines:
+        if time.time() > deadline:
+            return {"error": why}
+        if each_frame:
+            each_frame(frames)
+        frames += 1
+        me = robot(rec, unum)
+        if not me or me["up"][2] < 0.95 or not where(me["pos"]):
+            still = 0
+            continue
+        still = still + 1 if last and abs(me["pos"][0] - last[0]) + abs(me["pos"][1] - last[1]) < 1e-3 else 0
+        last = me["pos"]
+        if still > 20:
+            return None
+    return {"error": "monitor ended"}
+
+
 def run(args, case, workdir, index):
     port, mport = args.port, args.port + 1
     out = os.path.join(workdir, "run%02d" % index)
     x, y, ang = case
-    server = subprocess.Popen([SERVER, "--agent-port=%d" % port, "--monitor-port=%d" % mport, "--sync"],
-                              stdout=open(out + ".server.log", "w"), stderr=subprocess.STDOUT)
+    server, trainer = start_server(port, mport, out + ".server.log")
     monitor = agent = None
     try:
-        trainer = None
-        for _ in range(300):
-            try:
-                trainer = socket.create_connection(("127.0.0.1", mport))
-                break
-            except OSError:
-                time.sleep(0.1)
         if trainer is None:
             return {"error": "no server"}
         mfile = out + ".monitor.jsonl"
@@ -63,44 +76,23 @@ def run(args, case, workdir, index):
                                  stderr=open(out + ".agent.err", "w"), env=env)
         lines = follow(mfile, lambda: agent.poll() is None)
         # the robot has beamed and stands still in BeforeKickOff
-        still, last = 0, None
         deadline = time.time() + 120
-        for rec in lines:
-            if time.time() > deadline:
-                return {"error": "robot never stood after its beam"}
-            me = robot(rec, args.unum)
-            if not me or me["up"][2] < 0.95 or me["pos"][0] > -0.5:
-                still = 0
-                continue
-            still = still + 1 if last and abs(me["pos"][0] - last[0]) + abs(me["pos"][1] - last[1]) < 1e-3 else 0
-            last = me["pos"]
-            if still > 20:
-                break
-        else:
-            return {"error": "monitor ended"}
+        err = wait_still(lines, args.unum, deadline, lambda p: p[0] <= -0.5, "robot never stood after its beam")
+        if err:
+            return err
         # placed before the game starts, so that it lands standing still;
         # play starts once it stands at its new place
         # (the player's own second beam may come after the move and take the
         # robot back: it is then moved again, every 200 frames)
-        still, last, frames = 0, None, 0
-        for rec in lines:
-            if time.time() > deadline:
-                return {"error": "robot never stood where it was put"}
+        def place(frames):
             if frames % 200 == 0:
                 trainer.sendall(frame("(agent (unum %d)(team Left)(move %.3f %.3f 0.4 %.1f))"
                                       % (args.unum, x, y, ang - 90)))
                 trainer.sendall(frame("(ball (pos 0 0 0.042)(vel 0 0 0))"))
-            frames += 1
-            me = robot(rec, args.unum)
-            if not me or me["up"][2] < 0.95 or abs(me["pos"][0] - x) + abs(me["pos"][1] - y) > 0.3:
-                still = 0
-                continue
-            still = still + 1 if last and abs(me["pos"][0] - last[0]) + abs(me["pos"][1] - last[1]) < 1e-3 else 0
-            last = me["pos"]
-            if still > 20:
-                break
-        else:
-            return {"error": "monitor ended"}
+        err = wait_still(lines, args.unum, deadline, lambda p: abs(p[0] - x) + abs(p[1] - y) <= 0.3,
+                         "robot never stood where it was put", place)
+        if err:
+            return err
         trainer.sendall(frame("(playMode PlayOn)"))
         t0, fell, falls, goal_at, nearest, ball, kicks = None, False, 0, None, 99.0, None, 0
         for rec in lines:
