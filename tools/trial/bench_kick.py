@@ -110,6 +110,15 @@ def largest_move(track):
     return max(segs, key=lambda s: math.hypot(s[1][0] - s[0][0], s[1][1] - s[0][1]))
 
 
+def stop_run(agent, agent_signal, monitor, server):
+    """Ends one run's player, monitor (its own process group) and server."""
+    stop(agent, agent_signal)
+    if monitor is not None and monitor.poll() is None:
+        os.killpg(monitor.pid, signal.SIGTERM)
+        monitor.wait()
+    stop(server)
+
+
 def start_server(port, mport, log):
     """A fresh synchronised server, and a trainer connection to its monitor
     port (None when the port never opened within 30 s)."""
@@ -225,11 +234,7 @@ def run_trial(args, kind, case, workdir, index):
                         and abs(result["angle"]) <= 30 and not fell and result["kicked"])
         return result
     finally:
-        stop(agent, signal.SIGTERM)
-        if monitor is not None and monitor.poll() is None:
-            os.killpg(monitor.pid, signal.SIGTERM)
-            monitor.wait()
-        stop(server)
+        stop_run(agent, signal.SIGTERM, monitor, server)
 
 
 def main():

@@ -24,7 +24,7 @@ import sys
 import tempfile
 import time
 
-from bench_kick import follow, frame, robot, start_server, stop
+from bench_kick import follow, frame, robot, start_server, stop_run
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(os.path.dirname(HERE))
@@ -123,11 +123,7 @@ def run(args, case, workdir, index):
                   "ball_end": [round(ball[0], 2), round(ball[1], 2)] if ball else None}
         return result
     finally:
-        stop(agent, signal.SIGINT)
-        if monitor is not None and monitor.poll() is None:
-            os.killpg(monitor.pid, signal.SIGTERM)
-            monitor.wait()
-        stop(server)
+        stop_run(agent, signal.SIGINT, monitor, server)
 
 
 def main():
