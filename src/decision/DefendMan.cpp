@@ -3,6 +3,7 @@
 // into a defence situation and act by uniform number.
 #include <iostream>
 
+#include "decision/FreeManSetPlays.h"
 #include "decision/decision.h"
 #include "decision/decision_calls.h"
 #include "worldmodel/strategy_context.h"
@@ -148,9 +149,14 @@ bool Decision::DefendMan_DO() {
       bFirstCheck = true;
       Motion_State = ACTION_READY;
     }
-    if (pForm != nullptr) SetPlayWalk(pForm->vSetPlay);
+    if (pForm != nullptr) SetPlayWalk(setplay::ClearOfBall(pForm->vSetPlay));
   } else if (wm.IsGameOver()) {
     GameOver();
+  } else if ((wm.IsKickInOpp() || setplay::IsFreeKickOpp()) &&
+             (setplay::TooNearBall() || Motion_State == WALK_PERIOD)) {
+    // The other side's kick-in or free kick: a defender near the ball walks
+    // out of its circle; elsewhere it stands as in our own.
+    SetPlayWalk(setplay::ClearOfBall(wm.m_vSelfPos));
   } else {
     std::cout << "There was something wrong with FreeMan_DO!!!" << '\n';
   }

@@ -85,6 +85,10 @@ bool Decision::FreeMan_DO() {
     freeman::GoalKickUs(*this);
   else if (wm.IsGoalKickOpp())
     freeman::GoalKickOpp(*this);
+  else if (setplay::IsFreeKickUs())
+    freeman::FreeKickUs(*this);
+  else if (setplay::IsFreeKickOpp())
+    freeman::FreeKickOpp(*this);
   else if (wm.IsGameOver())
     GameOver();
   return true;

@@ -3,6 +3,7 @@
 
 #include "decision/FreeManSetPlays.h"
 
+#include <cmath>
 #include <cstddef>
 #include <iostream>
 
@@ -21,9 +22,11 @@ struct KickOffRow {
   Vector rightFirst, rightLater; // second stage, team on the right
 };
 
+// The rows a team uses when the other side kicks off (left later, right
+// first) keep every player 2 m from the ball: 8 waits at (-2.5, 0) there.
 const KickOffRow kKickOffFormation[] = {
     {7, {-1, 0, 0}, {-4.5, 1, 0}, {-1, -2, 0}, {-1, 2, 0}, {-1, -2, 0}},
-    {8, {-2, 2, 0}, {-2.5, -1, 0}, {-1, 0, 0}, {-1, 0, 0}, {-1, 0, 0}},
+    {8, {-2, 2, 0}, {-2.5, -1, 0}, {-2.5, 0, 0}, {-2.5, 0, 0}, {-1, 0, 0}},
     {9, {-2, -2, 0}, {-5, 3, 0}, {-1.5, 2, 0}, {-1.5, -2, 0}, {-1.5, 2, 0}},
     {10, {-3, 1, 0}, {-6.8, 3, 0}, {-2, 1, 0}, {-3, 0.5, 0}, {-2, 1.5, 0}},
     {11, {-4, -1, 0}, {-6.8, -3, 0}, {-3, -2, 0}, {-4, -0.5, 0}, {-3, -1.5, 0}},
@@ -35,10 +38,12 @@ struct GoalRow {
   Vector oppStage1, oppStage2;  // after a goal for the opponent
 };
 
+// After a goal for us the other side kicks off: every place is 2 m or more
+// from the centre spot.
 const GoalRow kGoalFormation[] = {
     {7, {-2, 0, 0}, {-2, 1, 0}, {-2, -2, 0}, {-0.18, 0.01, -20}},
-    {8, {-3, -2, 0}, {-1.4, 0, 0}, {-2, 2, 0}, {-3, -1.5, 0}},
-    {9, {-4, 2, 0}, {-1.5, -1, 0}, {-4, -3, 0}, {-4, 1.5, 0}},
+    {8, {-3, -2, 0}, {-2.5, 0, 0}, {-2, 2, 0}, {-3, -1.5, 0}},
+    {9, {-4, 2, 0}, {-2.2, -1.1, 0}, {-4, -3, 0}, {-4, 1.5, 0}},
     {10, {-5, -3, 0}, {-2.5, 1, 0}, {-3, 3, 0}, {-5, -2.5, 0}},
     {11, {-6, 3, 0}, {-3, -1, 0}, {-5, -4, 0}, {-6, 2.5, 0}},
 };
@@ -151,7 +156,43 @@ void CornerTaker(Decision& d) {
   }
 }
 
+// Walk out of the ball's circle to the nearest point at the keep-off distance.
+// Once out, the walk ends and the player marks time.
+void WalkOutOfTheCircle(Decision& d) {
+  if (setplay::TooNearBall() || d.Motion_State == WALK_PERIOD)
+    d.SetPlayWalk(setplay::ClearOfBall(wm.m_vSelfPos));
+}
+
+bool InsideField(const Vector& p) { return std::fabs(p.Vx) <= 10.3 && std::fabs(p.Vy) <= 6.8; }
+
 }  // namespace
+
+namespace setplay {
+
+bool IsFreeKickUs() { return wm.GetPlayMode() == (wm.m_bIsLeft ? "free_kick_left" : "free_kick_right"); }
+
+bool IsFreeKickOpp() { return wm.GetPlayMode() == (wm.m_bIsLeft ? "free_kick_right" : "free_kick_left"); }
+
+Vector ClearOfBall(Vector target) {
+  Vector ball = wm.m_vBallPos;
+  ball.SetVz(0);
+  target.SetVz(0);
+  Vector v = target - ball;
+  if (v.GetMod() >= kKeepOff) return target;
+  // On the ball, or pushed out over a line: go out towards our own goal.
+  const Vector ownGoal(-10.5, 0, 0);
+  if (v.GetMod() < 0.05) v = ownGoal - ball;
+  v.SetMod(kKeepOff);
+  if (!InsideField(ball + v)) {
+    v = ownGoal - ball;
+    v.SetMod(kKeepOff);
+  }
+  return ball + v;
+}
+
+bool TooNearBall() { return wm.GetDistInXY(wm.m_vSelfPos, wm.m_vBallPos) < kTooNear; }
+
+}  // namespace setplay
 
 Vector Decision::EstimateWalkToPos_kickoff() {
   // On the line from the player through the ball, as far beyond the ball as
@@ -250,9 +291,10 @@ void KickInOpp(Decision& d) {
   if (!d.bFirstCheck)
     Choose(d, wm.INearThePos(wm.m_vBallPos), KICKINOPP_DEFEND, KICKINOPP_ASSIST_DEFEND);
   if (d.Freeman_Situation == KICKINOPP_DEFEND) {
-    if (d.SetPlayWalk(wm.LegalityKickInDefendPos())) toACT.StaticWalk();
+    if (d.SetPlayWalk(setplay::ClearOfBall(wm.LegalityKickInDefendPos()))) toACT.StaticWalk();
   } else if (d.Freeman_Situation == KICKINOPP_ASSIST_DEFEND) {
-    d.SetPlayWalk(wm.LegalityKickInAssistDefendPos());
+    // 1 m goal-side of an opponent, which may be the taker at the ball.
+    d.SetPlayWalk(setplay::ClearOfBall(wm.LegalityKickInAssistDefendPos()));
   }
 }
 
@@ -271,9 +313,9 @@ void CornerKickOpp(Decision& d) {
   if (!d.bFirstCheck)
     Choose(d, wm.INearThePos(wm.m_vBallPos), CORNERKICKOPP_DEFEND, CORNERKICKOPP_ASSIST_DEFEND);
   if (d.Freeman_Situation == CORNERKICKOPP_DEFEND)
-    d.SetPlayWalk(wm.LegalityKickInDefendPos());
+    d.SetPlayWalk(setplay::ClearOfBall(wm.LegalityKickInDefendPos()));
   else if (d.Freeman_Situation == CORNERKICKOPP_ASSIST_DEFEND)
-    d.SetPlayWalk(wm.LegalityKickInAssistDefendPos());
+    d.SetPlayWalk(setplay::ClearOfBall(wm.LegalityKickInAssistDefendPos()));
   else
     std::cout << "There was something wrong with CornerKickOpp!!!!" << '\n';
 }
@@ -292,10 +334,16 @@ void GoalKickUs(Decision& d) {
 void GoalKickOpp(Decision& d) {
   if (!d.bFirstCheck)
     Choose(d, wm.LeftOrRight(), GOALKICKOPP_LEFT, GOALKICKOPP_RIGHT);
-  if (d.Freeman_Situation == GOALKICKOPP_LEFT)
+  if (d.Freeman_Situation == GOALKICKOPP_LEFT) {
     std::cout << "There was something wrong with GoalKickOpp!!!!" << '\n';
-  else if (d.Freeman_Situation == GOALKICKOPP_RIGHT)
-    d.SetPlayWalk(RowOf(kGoalKickOppTargets, wm.GetUnum()).target);
+    WalkOutOfTheCircle(d);
+  } else if (d.Freeman_Situation == GOALKICKOPP_RIGHT) {
+    d.SetPlayWalk(setplay::ClearOfBall(RowOf(kGoalKickOppTargets, wm.GetUnum()).target));
+  }
 }
+
+void FreeKickUs(Decision& d) { KickInUs(d); }
+
+void FreeKickOpp(Decision& d) { KickInOpp(d); }
 
 }  // namespace freeman

@@ -1,7 +1,9 @@
 #pragma once
 // The free man's play-mode branches other than PlayOn: formation beams before
-// kick-off and after goals, both kick-offs, and the kick-ins, corner kicks and
-// goal kicks of both sides. Each branch runs one cycle of its play mode.
+// kick-off and after goals, both kick-offs, and the kick-ins, corner kicks,
+// goal kicks and free kicks of both sides. Each branch runs one cycle of its
+// play mode. Also the distance from the ball that the field players keep in
+// the other side's set plays.
 
 #include "decision/decision.h"
 
@@ -24,6 +26,26 @@ struct FreeManFlags {
   }
 };
 
+// The other side's set plays: the rules keep us 2 m from the ball. A player
+// stands at kKeepOff, and one found nearer than kTooNear walks out; the
+// margins cover the drift of marking time and the torso's place over the feet.
+namespace setplay {
+
+const double kKeepOff = 2.5;
+const double kTooNear = 2.2;
+
+// Free kicks (given after a second touch by a taker), by our side.
+bool IsFreeKickUs();
+bool IsFreeKickOpp();
+// The target itself when it lies at least kKeepOff from the ball, otherwise
+// the point kKeepOff from the ball in the target's direction (towards our
+// own goal when the target is on the ball).
+Vector ClearOfBall(Vector target);
+// True when the own position is nearer the ball than kTooNear.
+bool TooNearBall();
+
+}  // namespace setplay
+
 namespace freeman {
 
 void BeforeKickOff(Decision& d, FreeManFlags& f);
@@ -37,5 +59,9 @@ void CornerKickUs(Decision& d);
 void CornerKickOpp(Decision& d);
 void GoalKickUs(Decision& d);
 void GoalKickOpp(Decision& d);
+// A free kick is taken like a kick-in: our taker walks behind the ball and
+// kicks; in the other side's, our players keep their distance.
+void FreeKickUs(Decision& d);
+void FreeKickOpp(Decision& d);
 
 }  // namespace freeman

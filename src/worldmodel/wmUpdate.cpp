@@ -151,8 +151,11 @@ void WorldModel::UpdatePlayerPosFrom(const HeardText& hear) {
       mate.vPos.Vz = IsTeamMateFallDown[p] ? -100 : 0.4;
       TeamMatePosQ[p].enQueue(mate);
     } else if (iSeeUs[p] <= 4) {
+      // Sighted in one message of three on the real field: the last sighting
+      // holds until the next one is due, or team-mates would be known one
+      // cycle in three and every choice that counts them would flip with it.
       mate = last;
-      mate.bValid = false;
+      if (m_dServerTime - mate.dTime > 0.1) mate.bValid = false;
     } else {
       mate = last;
       const double age = m_dServerTime - mate.dTime;

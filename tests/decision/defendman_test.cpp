@@ -2,6 +2,7 @@
 // ball, urgent defence, set plays and the modes they have no branch for.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -369,9 +370,11 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 TEST(DefendManOtherModes, KickInsReportEveryCycleAndStand) {
-  for (const char* mode : {"KickIn_Left", "KickIn_Right", "free_kick_left", "offside_right"}) {
+  for (const char* mode : {"KickIn_Left", "KickIn_Right", "free_kick_left", "free_kick_right", "offside_right"}) {
     DecisionDriver d(3);
     d.SetPlayMode(mode);
+    d.SetPose(-9.5, -1.2);
+    d.SetBall(-3, -7);  // 8.7 m away: no need to keep off
     for (int i = 0; i < 3; ++i) {
       testing::internal::CaptureStdout();
       EXPECT_TRUE(d.Cycle());
@@ -381,5 +384,58 @@ TEST(DefendManOtherModes, KickInsReportEveryCycleAndStand) {
     }
   }
 }
+
+// The other side's kick-in or free kick with a defender near the ball: it
+// walks straight out to 2.5 m from the ball (towards our goal when it stands
+// on the ball or would leave the field), then marks time; in our own it stands.
+struct KeepOffCase {
+  const char* mode;
+  Vector self;
+  Vector ball;
+  bool walks;
+  Vector target;
+};
+
+class DefendManKeepOff : public testing::TestWithParam<KeepOffCase> {};
+
+TEST_P(DefendManKeepOff, WalksOutOfTheBallsCircle) {
+  const KeepOffCase c = GetParam();
+  DecisionDriver d(4);
+  d.SetPlayMode(c.mode);
+  d.SetPose(c.self.Vx, c.self.Vy);
+  d.SetBall(c.ball.Vx, c.ball.Vy);
+  d.FinishOnCall("skill.WalkTo", 2);
+  testing::internal::CaptureStdout();
+  d.Cycle();
+  testing::internal::GetCapturedStdout();
+  if (!c.walks) {
+    EXPECT_TRUE(d.Calls().empty());
+    return;
+  }
+  ASSERT_EQ(d.Actions(), Names({"skill.WalkTo"}));
+  const Vector t = d.First("skill.WalkTo").vTarget;
+  EXPECT_NEAR(t.Vx, c.target.Vx, 1e-3);
+  EXPECT_NEAR(t.Vy, c.target.Vy, 1e-3);
+  EXPECT_NEAR(std::hypot(t.Vx - c.ball.Vx, t.Vy - c.ball.Vy), 2.5, 1e-9);
+  // Arrived: marks time, and then stays, being out of the circle.
+  d.Cycle();
+  EXPECT_EQ(d.State(), STEP_PERIOD);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, DefendManKeepOff,
+    testing::Values(
+        // 1 m straight behind the ball: 2.5 m straight behind it.
+        KeepOffCase{"KickIn_Right", Vector(-4, 6, 0), Vector(-3, 6, 0), true, Vector(-5.5, 6, 0)},
+        KeepOffCase{"free_kick_right", Vector(-4, 0, 0), Vector(-3, 0, 0), true, Vector(-5.5, 0, 0)},
+        // Outside the field beside the ball: into the field towards our goal.
+        KeepOffCase{"KickIn_Right", Vector(-3, 7.5, 0), Vector(-3, 7, 0), true,
+                    Vector(-3 - 2.5 * 7.5 / std::hypot(7.5, 7), 7 - 2.5 * 7 / std::hypot(7.5, 7), 0)},
+        // On the ball: towards our goal.
+        KeepOffCase{"free_kick_right", Vector(2, 0, 0), Vector(2, 0, 0), true, Vector(-0.5, 0, 0)},
+        // 2.3 m away is near enough; our own kick-in or free kick: no walk.
+        KeepOffCase{"KickIn_Right", Vector(-5.3, 6, 0), Vector(-3, 6, 0), false, Vector()},
+        KeepOffCase{"KickIn_Left", Vector(-4, 6, 0), Vector(-3, 6, 0), false, Vector()},
+        KeepOffCase{"free_kick_left", Vector(-4, 0, 0), Vector(-3, 0, 0), false, Vector()}));
 
 }  // namespace

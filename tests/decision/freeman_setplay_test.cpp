@@ -2,6 +2,7 @@
 // the frame around their play-mode branches.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -116,7 +117,7 @@ const TargetRow kTargets[] = {
     {"GoalKickLeft", "goal_kick_left", 9, {-5, 0, 0}, {-9, 0, 0}, GOALKICKUS_LEFT, {-9, 3.3, 0}},
     {"GoalKickRight", "goal_kick_left", 10, {-5, -0.1, 0}, {-9, 0, 0}, GOALKICKUS_RIGHT, {-3, -2, 0}},
     {"OppGoalKick7", "goal_kick_right", 7, {5, -1, 0}, {9, 0, 0}, GOALKICKOPP_RIGHT, {7, 1.5, 0}},
-    {"OppGoalKick8", "goal_kick_right", 8, {5, -1, 0}, {9, 0, 0}, GOALKICKOPP_RIGHT, {8, 0, 0}},
+    {"OppGoalKick8", "goal_kick_right", 8, {5, -1, 0}, {9, 0, 0}, GOALKICKOPP_RIGHT, {6.5, 0, 0}},  // 2.5 m off the ball
     {"OppGoalKick9", "goal_kick_right", 9, {5, -1, 0}, {9, 0, 0}, GOALKICKOPP_RIGHT, {7, -1.5, 0}},
     {"OppGoalKick10", "goal_kick_right", 10, {5, -1, 0}, {9, 0, 0}, GOALKICKOPP_RIGHT, {4, -2.2, 0}},
     {"OppGoalKick11", "goal_kick_right", 11, {5, -1, 0}, {9, 0, 0}, GOALKICKOPP_RIGHT, {4, 0, 0}},
@@ -246,6 +247,71 @@ TEST(OppGoalKick, LeftRoleOnlyReports) {
   }
 }
 
+// The left role of the other side's goal kick standing near the ball walks
+// out to 2.5 m from it (straight away from the ball), then marks time.
+TEST(OppGoalKick, LeftRoleNearTheBallWalksOut) {
+  DecisionDriver d(10);
+  d.SetPlayMode("goal_kick_right");
+  d.SetPose(8, 0);
+  d.SetBall(9, 0);
+  d.FinishOnCall("skill.WalkTo", 2);
+  QuietCycle(d);
+  EXPECT_EQ(decision.Freeman_Situation, GOALKICKOPP_LEFT);
+  ASSERT_EQ(d.Actions(), Names({"skill.WalkTo"}));
+  ExpectAt(d.First("skill.WalkTo").vTarget, 6.5, 0);
+  QuietCycle(d);
+  EXPECT_EQ(d.State(), STEP_PERIOD);
+}
+
+// ---- the other side's set plays: 2.5 m from the ball ----
+
+// A target the set play gives nearer the ball than 2.5 m is moved out to
+// 2.5 m on the same side of the ball; one that would leave the field goes
+// towards our goal instead. The second defender (not the nearer of 9's
+// partner, the centre spot, and itself) takes 1 m goal-side of the opponent
+// beside the ball.
+struct KeepOffRow {
+  const char* name;
+  const char* mode;
+  int unum;
+  Vector self;
+  Vector ball;
+  Vector opponent;
+  SITUATION_FREEMAN situation;
+  Vector target;
+};
+
+const KeepOffRow kKeepOff[] = {
+    {"KickInBesideTheTaker", "KickIn_Right", 9, {5, 0, 0}, {-2, 6.5, 0}, {-1.7, 6.5, 0}, KICKINOPP_ASSIST_DEFEND,
+     {-4.5, 6.5, 0}},
+    {"FreeKickBesideTheTaker", "free_kick_right", 9, {5, -5, 0}, {-2, 1, 0}, {-1.7, 1, 0}, KICKINOPP_ASSIST_DEFEND,
+     {-4.5, 1, 0}},
+    {"CornerBesideTheTaker", "corner_kick_right", 11, {5, 5, 0}, {-10.5, -6.8, 0}, {-10.2, -6.8, 0},
+     CORNERKICKOPP_ASSIST_DEFEND, {-10.5, -4.3, 0}},
+};
+
+class KeepOff : public testing::TestWithParam<KeepOffRow> {};
+
+TEST_P(KeepOff, TargetIsOutsideTheBallsCircle) {
+  const KeepOffRow r = GetParam();
+  DecisionDriver d(r.unum);
+  d.SetPlayMode(r.mode);
+  d.SetPose(r.self.Vx, r.self.Vy);
+  wm.m_vBallPos = r.ball;
+  wm.m_Opponent[3].bValid = true;
+  wm.m_Opponent[3].vPos = r.opponent;
+  QuietCycle(d);
+  EXPECT_EQ(decision.Freeman_Situation, r.situation);
+  ASSERT_EQ(d.Actions(), Names({"skill.WalkTo"}));
+  const Vector t = d.First("skill.WalkTo").vTarget;
+  EXPECT_NEAR(t.Vx, r.target.Vx, 1e-9);
+  EXPECT_NEAR(t.Vy, r.target.Vy, 1e-9);
+  EXPECT_GE(std::hypot(t.Vx - r.ball.Vx, t.Vy - r.ball.Vy), 2.5 - 1e-9);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, KeepOff, testing::ValuesIn(kKeepOff),
+                         [](const testing::TestParamInfo<KeepOffRow>& i) { return i.param.name; });
+
 // ---- situations that belong to no column of the play mode ----
 
 struct StrayRow {
@@ -330,7 +396,7 @@ TEST(FreeManFrame, RunningMotionIsContinuedBeforePlay) {
 
 TEST(FreeManFrame, UnknownPlayModeDoesNothing) {
   DecisionDriver d(9);
-  d.SetPlayMode("free_kick_left");
+  d.SetPlayMode("offside_left");
   testing::internal::CaptureStdout();
   d.Cycle();
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "");

@@ -15,7 +15,9 @@ every 0.2 s of game time, 0 to 150 s):
   from it (within 0.3 m from 48 s); right 2 stands 1.92 m from it. PlayOn
   50-150 s with the ball still. GameOver at 150 s.
 
-Robots that matter for stuck: left 1 (goalie) never moves; left 5 stands
+Robots that matter for stuck: left 1 (goalie) never moves; left 2 stands
+at its goal-mouth place (-9.6, 1.1) all match, left 3 at (-7, -1.2), away
+from its place (-9.5, -1.2); left 5 stands
 at (-6, 3) all match; left 6 stands at (-8, -4) until 60 s, then at (-7, -4);
 left 9 is beamed to (-4, -5) at the start of half 2 and stays; left 10 walks
 a circle of 1 m radius round (-8, 2) every 20 s; left 7 stands at (3, 5)
@@ -82,6 +84,8 @@ def robots(t, half):
     a = 2 * math.pi * t / 20.0
     places = {
         ("left", 1): [-10.0, 0.0],
+        ("left", 2): [-9.6, 1.1],
+        ("left", 3): [-7.0, -1.2],
         ("left", 5): [-6.0, 3.0],
         ("left", 6): [-8.0, -4.0] if t < 60.0 else [-7.0, -4.0],
         ("left", 7): left7,

@@ -76,6 +76,21 @@ class Events(unittest.TestCase):
                 got = truth.stuck_spells(self.frames, "left", unum)
                 self.assertEqual([(round(a, 6), round(b, 6), p) for a, b, p in got], spells)
 
+    def test_defender_posts(self):
+        cases = [  # (side, unum, spot, at its post)
+            ("left", 2, (-9.6, 1.1), True),
+            ("left", 2, (-9.5, 1.75), False),   # 0.55 m off
+            ("left", 3, (-9.5, -1.2), True),
+            ("left", 3, (-9.5, 1.2), False),    # the other defender's place
+            ("right", 2, (9.5, -1.2), True),    # mirrored for the right side
+            ("right", 2, (-9.5, 1.2), False),
+            ("left", 4, (-9.5, 1.2), False),    # only 2 and 3 hold a place
+            ("left", 1, (-10.0, 0.0), False),
+        ]
+        for side, unum, spot, expected in cases:
+            with self.subTest(side=side, unum=unum, spot=spot):
+                self.assertIs(truth.at_post(side, unum, spot), expected)
+
     def test_set_plays(self):
         got = [(p["mode"], p["side"], p["start"], p["end"], p["next"], p["reached"],
                 (round(p["closest_other"][0], 3), p["closest_other"][1]))
@@ -114,10 +129,12 @@ class SummaryLines(unittest.TestCase):
         self.assertIn("  Ours (left): 0.10 m at 10.8 s, 2 goals\n  Them (right): 10.50 m at 0.0 s, 0 goals\n"
                       "Both sides score or come within 2 m of the goal with the ball: no\n", self.text)
 
-    def test_stuck_lines_leave_out_the_goalie(self):
+    def test_stuck_lines_leave_out_the_goalie_and_the_goal_mouth(self):
         line = [s for s in self.text.splitlines() if s.startswith("  Ours: ")][0]
-        self.assertEqual(line, "  Ours: 5 (1.0-150.0 s near (-6.00, 3.00)); 6 (60.0-150.0 s near (-7.00, -4.00));"
-                               " 9 (30.4-150.0 s near (-4.00, -5.00))")
+        self.assertEqual(line, "  Ours: 3 (1.0-150.0 s near (-7.00, -1.20)); 5 (1.0-150.0 s near (-6.00, 3.00));"
+                               " 6 (60.0-150.0 s near (-7.00, -4.00)); 9 (30.4-150.0 s near (-4.00, -5.00))")
+        held = [s for s in self.text.splitlines() if s.startswith("  Ours holding")]
+        self.assertEqual(held, ["  Ours holding the goal mouth: 2 (1.0-150.0 s near (-9.60, 1.10))"])
 
     def test_set_play_lines_flag_the_other_side_too_near(self):
         lines = [s for s in self.text.splitlines() if "; then " in s]
@@ -169,7 +186,7 @@ class GoalPictures(unittest.TestCase):
         self.assertEqual(points[0], "800.0,340.0")      # (8, 0) at 5.0 s
         self.assertEqual(points[-1], "912.0,340.0")     # (10.8, 0) at 11.0 s
         self.assertIn('<circle class="highlight" cx="792.0" cy="340.0"', first)
-        self.assertEqual(first.count('class="robot"'), 10)
+        self.assertEqual(first.count('class="robot"'), 12)
         self.assertIn("goal 1 at 11.0 s: Ours, scored by 9", first)
         # Goal 2 went in off right 3: no scorer to ring.
         self.assertNotIn('class="highlight"', second)

@@ -40,20 +40,31 @@ TEST(PlayerTracking, SeenTeamMateAndOwnEntry) {
   EXPECT_EQ(wm.GetOppPos(2).Vz, -100);
 }
 
-TEST(PlayerTracking, UnseenTeamMateIsInvalidAtOnceButKeepsItsPosition) {
+// The server shows players in one message of three: a sighting holds for
+// 0.1 s (five cycles of 0.02 s), then the team-mate is unknown but keeps its
+// last position.
+TEST(PlayerTracking, UnseenTeamMateHoldsItsSightingForATenthOfASecond) {
   Scenario scene(7, true);
   scene.SetPose(-3, 2, 0);
   scene.ShowLandmarks({F_F1R, F_F2R});
   scene.ShowTeamMate(5, 2, 2);
   scene.Cycle();
   const Vector seen = wm.m_TeamMate[4].vPos;
+  const double seenAt = wm.m_TeamMate[4].dTime;
   scene.HideTeamMate(5);
   for (int cycle = 1; cycle <= 4; ++cycle) {
     scene.Cycle();
-    EXPECT_FALSE(wm.m_TeamMate[4].bValid) << cycle;
+    const bool fresh = wm.GetServerTime() - seenAt <= 0.1;
+    EXPECT_TRUE(fresh) << cycle;
+    EXPECT_TRUE(wm.m_TeamMate[4].bValid) << cycle;
     EXPECT_EQ(wm.m_TeamMate[4].vPos.Vx, seen.Vx) << cycle;
-    EXPECT_EQ(wm.GetTeammatePos(5).Vz, -100) << cycle;
+    EXPECT_NEAR(wm.GetTeammatePos(5).Vx, seen.Vx, 1e-12) << cycle;
   }
+  scene.Cycle();
+  scene.Cycle();
+  EXPECT_GT(wm.GetServerTime() - seenAt, 0.1);
+  EXPECT_FALSE(wm.m_TeamMate[4].bValid);
+  EXPECT_EQ(wm.GetTeammatePos(5).Vz, -100);
   scene.Run(10);
   EXPECT_FALSE(wm.m_TeamMate[4].bValid);
   EXPECT_EQ(wm.m_TeamMate[4].vPos.Vx, seen.Vx);

@@ -127,13 +127,18 @@ def _goal_approach_lines(out, frames, names, score):
 
 def _stuck_lines(out, frames, teams):
     out.append("Stuck players (within %.1f m of one spot for %.0f s of PlayOn while the ball is over %.0f m away;"
-               " the goalie is exempt):" % (truth.STUCK_RADIUS, truth.STUCK_SECONDS, truth.STUCK_BALL))
+               " the goalie is exempt, and so are defenders 2 and 3 at their goal-mouth places):"
+               % (truth.STUCK_RADIUS, truth.STUCK_SECONDS, truth.STUCK_BALL))
     for side, team in teams:
         found = []
+        held = []
         for unum in range(2, 12):
             for start, end, (x, y) in truth.stuck_spells(frames, side, unum):
-                found.append("%d (%.1f-%.1f s near (%.2f, %.2f))" % (unum, start, end, x, y))
+                spell = "%d (%.1f-%.1f s near (%.2f, %.2f))" % (unum, start, end, x, y)
+                (held if truth.at_post(side, unum, (x, y)) else found).append(spell)
         out.append("  %s: %s" % (team, "; ".join(found) if found else "none"))
+        if held:
+            out.append("  %s holding the goal mouth: %s" % (team, "; ".join(held)))
 
 
 def _set_play_lines(out, frames, names):

@@ -405,6 +405,23 @@ def stuck_spells(frames, side, unum):
     return spells
 
 
+# The central defenders hold the goal mouth while the ball is far away: their
+# role's fixed place, in their own field frame (own goal at x = -10.5). A
+# stretch that begins there is not counted as stuck.
+DEFENDER_POSTS = {2: (-9.5, 1.2), 3: (-9.5, -1.2)}
+
+
+def at_post(side, unum, spot):
+    """True when (x, y), in field coordinates, lies within STUCK_RADIUS of the
+    fixed place that robot `unum` of `side` holds by its role."""
+    post = DEFENDER_POSTS.get(unum)
+    if post is None:
+        return False
+    if side == "right":
+        post = (-post[0], -post[1])
+    return math.hypot(spot[0] - post[0], spot[1] - post[1]) <= STUCK_RADIUS
+
+
 # The goal a side attacks: the centre of the other side's goal line.
 GOAL_LINE_X = 10.5
 
