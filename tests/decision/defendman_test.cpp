@@ -389,6 +389,7 @@ TEST(DefendManOtherModes, KickInsReportEveryCycleAndStand) {
 // walks straight out to 2.5 m from the ball (towards our goal when it stands
 // on the ball or would leave the field), then marks time; in our own it stands.
 struct KeepOffCase {
+  const char* name;
   const char* mode;
   Vector self;
   Vector ball;
@@ -426,16 +427,17 @@ INSTANTIATE_TEST_SUITE_P(
     Modes, DefendManKeepOff,
     testing::Values(
         // 1 m straight behind the ball: 2.5 m straight behind it.
-        KeepOffCase{"KickIn_Right", Vector(-4, 6, 0), Vector(-3, 6, 0), true, Vector(-5.5, 6, 0)},
-        KeepOffCase{"free_kick_right", Vector(-4, 0, 0), Vector(-3, 0, 0), true, Vector(-5.5, 0, 0)},
+        KeepOffCase{"KickInBehind", "KickIn_Right", Vector(-4, 6, 0), Vector(-3, 6, 0), true, Vector(-5.5, 6, 0)},
+        KeepOffCase{"FreeKickBehind", "free_kick_right", Vector(-4, 0, 0), Vector(-3, 0, 0), true, Vector(-5.5, 0, 0)},
         // Outside the field beside the ball: into the field towards our goal.
-        KeepOffCase{"KickIn_Right", Vector(-3, 7.5, 0), Vector(-3, 7, 0), true,
+        KeepOffCase{"KickInOutsideTheField", "KickIn_Right", Vector(-3, 7.5, 0), Vector(-3, 7, 0), true,
                     Vector(-3 - 2.5 * 7.5 / std::hypot(7.5, 7), 7 - 2.5 * 7 / std::hypot(7.5, 7), 0)},
         // On the ball: towards our goal.
-        KeepOffCase{"free_kick_right", Vector(2, 0, 0), Vector(2, 0, 0), true, Vector(-0.5, 0, 0)},
+        KeepOffCase{"FreeKickOnTheBall", "free_kick_right", Vector(2, 0, 0), Vector(2, 0, 0), true, Vector(-0.5, 0, 0)},
         // 2.3 m away is near enough; our own kick-in or free kick: no walk.
-        KeepOffCase{"KickIn_Right", Vector(-5.3, 6, 0), Vector(-3, 6, 0), false, Vector()},
-        KeepOffCase{"KickIn_Left", Vector(-4, 6, 0), Vector(-3, 6, 0), false, Vector()},
-        KeepOffCase{"free_kick_left", Vector(-4, 0, 0), Vector(-3, 0, 0), false, Vector()}));
+        KeepOffCase{"KickInFarEnough", "KickIn_Right", Vector(-5.3, 6, 0), Vector(-3, 6, 0), false, Vector()},
+        KeepOffCase{"OurKickIn", "KickIn_Left", Vector(-4, 6, 0), Vector(-3, 6, 0), false, Vector()},
+        KeepOffCase{"OurFreeKick", "free_kick_left", Vector(-4, 0, 0), Vector(-3, 0, 0), false, Vector()}),
+    [](const testing::TestParamInfo<KeepOffCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

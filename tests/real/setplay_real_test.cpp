@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -23,28 +24,38 @@ double DistToBall(const Truth& t, const RobotTruth& r) {
   return std::hypot(r.pos[0] - t.ball[0], r.pos[1] - t.ball[1]);
 }
 
+// Game seconds from the set play's start to our placement (the referee puts
+// the ball on its spot meanwhile), and from the placement to when our player
+// must be out of the ball's circle (the ball is dropped 15 s after the start).
+const double kSettle = 2;
+const double kOut = 9;
+
 struct Scenario {
   const char* name;
   const char* mode;  // the set play, for the right side (theirs) or the left (ours)
   int unum;          // our player, team Alpha on the left
-  double x, y;       // where it is placed (field coordinates)
-  double ballX, ballY;
+  double outX, outY;  // where the ball crosses a line (field coordinates)
+  double dx, dy;      // where our player is placed, from the ball's spot
 };
 
-// Places our player and the ball, starts the set play and follows it until
-// it ends (the server drops an untouched ball after 15 s).
+// What the truth showed of our player from its placement to the end of the
+// set play.
 struct Seen {
   bool ended = false;
-  double lastDist = -1;          // our player's torso to the ball in the mode's last frame
-  double closest = 1e9;          // its closest approach during the mode
-  double closestLate = 1e9;      // its closest approach from 10 s into the mode on
+  double lastDist = -1;      // our player's torso to the ball in the last frame
+  double closest = 1e9;      // its closest approach
+  double closestLate = 1e9;  // its closest approach from kOut after the placement on
   bool uprightAtEnd = false;
   double duration = 0;
-  bool placed = false;           // the referee moved it (a jump of over 0.5 m between frames)
-  std::string trace;             // time, position and distance each second, for failures
+  bool placed = false;       // the referee moved it (a jump of over 0.5 m between frames)
+  std::string trace;         // time, position and distances each second, for failures
 };
 
-Seen Play(const Scenario& s, std::string& error) {
+// The ball rolls over a line in open play, so the referee takes its spot
+// from there; the trainer then starts the wanted set play, and once the ball
+// lies on its spot our player is placed beside it. The set play is followed
+// until it ends. The match folder is kept when `keep` holds of what was seen.
+Seen Play(const Scenario& s, std::string& error, const std::function<bool(const Seen&)>& keep) {
   Seen seen;
   RealMatch match;
   testsupport::RealServerOptions options;
@@ -54,19 +65,39 @@ Seen Play(const Scenario& s, std::string& error) {
     return seen;
   }
   match.ReadUntil([](const Truth&) { return false; }, 4);
+  const bool sideLine = std::fabs(s.outY) > 6.5;
+  char roll[128];
+  std::snprintf(roll, sizeof roll, "(ball (pos %g %g 0.042)(vel %g %g 0))", sideLine ? s.outX : s.outX - 0.2,
+                sideLine ? s.outY - 0.2 * (s.outY > 0 ? 1 : -1) : s.outY, sideLine ? 0.0 : 2.0,
+                sideLine ? (s.outY > 0 ? 2.0 : -2.0) : 0.0);
+  if (!match.Trainer("(playMode PlayOn)") || !match.Trainer(roll)) {
+    error = "trainer: " + match.Error();
+    return seen;
+  }
+  const bool out = match.ReadUntil([](const Truth& t) { return t.playMode != "PlayOn"; }, 60);
+  const std::string mode = s.mode;
+  if (!out || !match.Trainer("(playMode " + mode + ")")) {
+    error = "the ball did not go out (" + match.Error() + ")";
+    return seen;
+  }
+  double modeStart = -1;
+  match.ReadUntil(
+      [&](const Truth& t) {
+        if (t.playMode == mode && modeStart < 0) modeStart = t.time;
+        return modeStart >= 0 && t.time >= modeStart + kSettle;
+      },
+      60);
+  const double x = match.Truth().ball[0] + s.dx;
+  const double y = match.Truth().ball[1] + s.dy;
   char place[128];
-  std::snprintf(place, sizeof place, "(agent (unum %d)(team Left)(move %g %g 0.4 -90))", s.unum, s.x, s.y);
-  char ball[128];
-  std::snprintf(ball, sizeof ball, "(ball (pos %g %g 0.042)(vel 0 0 0))", s.ballX, s.ballY);
-  if (!match.Trainer(place) || !match.Trainer(ball) ||
-      !match.Trainer(std::string("(playMode ") + s.mode + ")")) {
+  std::snprintf(place, sizeof place, "(agent (unum %d)(team Left)(move %g %g 0.4 -90))", s.unum, x, y);
+  if (!match.Trainer(place)) {
     error = "trainer: " + match.Error();
     return seen;
   }
   double start = -1;
   double nextTrace = 0;
   double lastPos[2] = {0, 0};
-  const std::string mode = s.mode;
   seen.ended = match.ReadUntil(
       [&](const Truth& t) { return start >= 0 && t.playMode != mode; }, 300,
       [&](const Truth& t) {
@@ -75,9 +106,12 @@ Seen Play(const Scenario& s, std::string& error) {
         // the taker starts open play.
         if (start >= 0 && t.playMode != mode && t.ballKnown && r != nullptr)
           seen.closest = std::min(seen.closest, DistToBall(t, *r));
-        if (t.playMode != mode || !t.ballKnown) return;
-        if (start < 0) start = t.time;
-        if (r == nullptr) return;
+        if (t.playMode != mode || !t.ballKnown || r == nullptr) return;
+        // From the first frame that shows the placement.
+        if (start < 0) {
+          if (std::hypot(r->pos[0] - x, r->pos[1] - y) > 0.3) return;
+          start = t.time;
+        }
         const double d = DistToBall(t, *r);
         if (seen.lastDist >= 0 && std::hypot(r->pos[0] - lastPos[0], r->pos[1] - lastPos[1]) > 0.5)
           seen.placed = true;
@@ -85,30 +119,34 @@ Seen Play(const Scenario& s, std::string& error) {
         lastPos[1] = r->pos[1];
         seen.lastDist = d;
         seen.closest = std::min(seen.closest, d);
-        if (t.time >= start + 10) seen.closestLate = std::min(seen.closestLate, d);
+        if (t.time >= start + kOut) seen.closestLate = std::min(seen.closestLate, d);
         seen.uprightAtEnd = r->upright;
         seen.duration = t.time - start;
         if (t.time - start >= nextTrace) {
-          char line[64];
-          std::snprintf(line, sizeof line, "%5.1f s (%6.2f, %5.2f) %4.2f m%s\n", t.time - start, r->pos[0],
-                        r->pos[1], d, r->upright ? "" : " down");
+          char line[96];
+          std::snprintf(line, sizeof line, "%5.1f s (%6.2f, %5.2f) %4.2f m from (%5.2f, %5.2f)%s\n",
+                        t.time - start, r->pos[0], r->pos[1], d, t.ball[0], t.ball[1], r->upright ? "" : " down");
           seen.trace += line;
           nextTrace += 1;
         }
       });
   if (!seen.ended) error = "the set play did not end (" + match.Error() + ")";
+  if (!seen.ended || keep(seen)) {
+    match.Keep();
+    seen.trace += "logs in " + match.Dir() + "\n";
+  }
   return seen;
 }
 
 const Scenario kTheirs[] = {
     // Free man beside the ball at their kick-in: it takes the defending place.
-    {"KickInFreeMan", "KickIn_Right", 9, -2.4, 6.5, -2, 7},
+    {"KickInFreeMan", "KickIn_Right", 9, -2, 7, -0.4, -0.5},
     // Defender beside the ball at their kick-in: it walks straight out.
-    {"KickInDefender", "KickIn_Right", 4, -2.6, 6.4, -2, 7},
-    // Free man at the ball at their free kick (as after our second touch).
-    {"FreeKickFreeMan", "free_kick_right", 9, 0.6, 0.2, 1, 0},
+    {"KickInDefender", "KickIn_Right", 4, -2, 7, -0.6, -0.6},
+    // Free man next to the ball at their free kick (as after our second touch).
+    {"FreeKickFreeMan", "free_kick_right", 9, 1, 7, -0.4, -0.4},
     // Free man in front of their goal at their goal kick (the left role).
-    {"GoalKickFreeMan", "goal_kick_right", 8, 8.4, 0.4, 9, 0},
+    {"GoalKickFreeMan", "goal_kick_right", 8, 10.5, 2.5, -0.6, 0.4},
 };
 
 class RealTheirSetPlay : public testing::TestWithParam<Scenario> {};
@@ -117,11 +155,11 @@ TEST_P(RealTheirSetPlay, OurPlayerWalksOutToTwoMetresAndStaysOut) {
   REQUIRE_REAL_SERVER();
   const Scenario s = GetParam();
   std::string error;
-  const Seen seen = Play(s, error);
+  const Seen seen = Play(s, error, [](const Seen& v) { return v.closestLate < 2.0 || v.placed; });
   ASSERT_TRUE(seen.ended) << error;
   ASSERT_LT(seen.closest, 2.0) << "the scenario did not start near the ball";
-  EXPECT_GE(seen.duration, 10) << "the set play ended early: the ball was touched";
-  EXPECT_GE(seen.closestLate, 2.0) << "still inside 2 m from 10 s into the set play\n" << seen.trace;
+  EXPECT_GE(seen.duration, kOut) << "the set play ended early: the ball was touched\n" << seen.trace;
+  EXPECT_GE(seen.closestLate, 2.0) << "still inside 2 m " << kOut << " s after the placement\n" << seen.trace;
   // It walked out by itself: the referee did not have to carry it away.
   EXPECT_FALSE(seen.placed) << seen.trace;
   EXPECT_TRUE(seen.uprightAtEnd) << seen.trace;
@@ -131,8 +169,8 @@ INSTANTIATE_TEST_SUITE_P(Table, RealTheirSetPlay, testing::ValuesIn(kTheirs),
                          [](const testing::TestParamInfo<Scenario>& i) { return i.param.name; });
 
 const Scenario kOurs[] = {
-    {"KickIn", "KickIn_Left", 9, 0.5, 5.2, 2, 7},
-    {"FreeKick", "free_kick_left", 9, -0.8, -0.6, 1, 0},
+    {"KickIn", "KickIn_Left", 9, 2, 7, -1.5, -1.8},
+    {"FreeKick", "free_kick_left", 9, 1, -7, -1.5, 1.2},
 };
 
 class RealOurSetPlay : public testing::TestWithParam<Scenario> {};
@@ -141,7 +179,7 @@ TEST_P(RealOurSetPlay, OurTakerReachesTheBall) {
   REQUIRE_REAL_SERVER();
   const Scenario s = GetParam();
   std::string error;
-  const Seen seen = Play(s, error);
+  const Seen seen = Play(s, error, [](const Seen& v) { return v.closest >= 0.3; });
   ASSERT_TRUE(seen.ended) << error;
   EXPECT_LT(seen.closest, 0.3) << "the taker never came within 0.3 m of the ball\n" << seen.trace;
 }

@@ -11,6 +11,10 @@
 #              START_SPACING seconds between two players' starts (default 0:
 #                      all at once); the real simulation server needs about 0.3,
 #                      as it drops robots that connect together onto one spot
+#              START_WAIT    a command run after each start with the team name
+#                      and the uniform number (instead of the spacing): the
+#                      next player starts once it returns; when it fails and
+#                      the player has ended, that player is started again
 set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 host="${1:-127.0.0.1}"
@@ -35,12 +39,14 @@ for f in "$dir"/player*.pid; do
 done
 rm -f "$dir"/player*.pid "$dir"/player*.status "$dir"/player*.log
 
-for unum in $(seq 1 11); do
+start_one() {
+  local unum="$1"
+  rm -f "$dir/player$unum.status"
   # The wrapper waits for its player to note how it ended; it holds no
   # terminal or pipe of ours, so the caller is free as soon as we return.
   (
     "$player" --host="$host" --port="$port" --teamname="$team" --unum="$unum" \
-      </dev/null >"$dir/player$unum.log" 2>&1 &
+      </dev/null >>"$dir/player$unum.log" 2>&1 &
     pid=$!
     echo "$pid $(process_start_time "$pid")" >"$dir/player$unum.pid.tmp"
     mv "$dir/player$unum.pid.tmp" "$dir/player$unum.pid"
@@ -49,12 +55,28 @@ for unum in $(seq 1 11); do
     echo "$status" >"$dir/player$unum.status"
     rm -f "$dir/player$unum.pid"
   ) </dev/null >/dev/null 2>&1 &
-  if [ "$unum" -lt 11 ] && [ "${START_SPACING:-0}" != 0 ]; then sleep "$START_SPACING"; fi
+}
+
+for unum in $(seq 1 11); do
+  if [ -n "${START_WAIT:-}" ]; then
+    # A player that ended before START_WAIT saw it join is started again
+    # (twice at most): a loaded server can leave it without a first message
+    # for longer than it waits.
+    for attempt in 1 2 3; do
+      start_one "$unum"
+      if $START_WAIT "$team" "$unum"; then break; fi
+      if [ ! -e "$dir/player$unum.status" ]; then break; fi
+      echo "start.sh: player $unum ended before it joined (attempt $attempt)" >&2
+    done
+  else
+    start_one "$unum"
+    if [ "$unum" -lt 11 ] && [ "${START_SPACING:-0}" != 0 ]; then sleep "$START_SPACING"; fi
+  fi
 done
 
 # Return once every id is on record.
 for unum in $(seq 1 11); do
-  for _ in $(seq 1 500); do
+  for _ in $(seq 1 3000); do
     [ -e "$dir/player$unum.pid" ] && break
     sleep 0.01
   done

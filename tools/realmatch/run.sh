@@ -150,7 +150,20 @@ wait_taken_in() {
   done
   echo "run.sh: the server took in $(taken_in "$1") of team $1 within 120 s; playing anyway" >&2
 }
-AGENT_SYNC=$sync START_SPACING=1.0 LOG_DIR="$out/$team" PLAYER="$player" \
+# Each player starts once the server has taken in the one before: a player
+# kept waiting by the proxy gives up after 10 s without a message, and on a
+# loaded machine a robot's joining has taken over 5 s.
+wait_one_taken_in() {
+  for _ in $(seq 1 300); do
+    grep -q "^taken in: $1 $2 " "$out/sayproxy.log" 2>/dev/null && return 0
+    [ -e "$out/$1/player$2.status" ] && return 1
+    sleep 0.2
+  done
+  return 1
+}
+export -f wait_one_taken_in
+export out
+AGENT_SYNC=$sync START_WAIT=wait_one_taken_in LOG_DIR="$out/$team" PLAYER="$player" \
   "$root/tools/launch/start.sh" 127.0.0.1 "$player_port" "$team" >/dev/null || abort 1
 wait_taken_in "$team"
 if [ "$opponent" = stand ]; then
@@ -159,7 +172,7 @@ if [ "$opponent" = stand ]; then
   "$standin" --port="$agent_port" --team="$other" --spacing=0.3 "${sync_arg[@]}" </dev/null >"$out/standin.log" 2>&1 &
   standin_pid=$!
 else
-  AGENT_SYNC=$sync START_SPACING=1.0 LOG_DIR="$out/$other" PLAYER="$player" \
+  AGENT_SYNC=$sync START_WAIT=wait_one_taken_in LOG_DIR="$out/$other" PLAYER="$player" \
     "$root/tools/launch/start.sh" 127.0.0.1 "$player_port" "$other" >/dev/null || abort 1
   wait_taken_in "$other"
 fi
