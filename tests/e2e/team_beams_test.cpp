@@ -38,7 +38,7 @@ std::vector<Spot> KickOffPlaces(const std::string& side, int unum) {
   static const std::map<int, Spot> left = {
       {7, {-4.5, 1}}, {8, {-2.5, -1}}, {9, {-5, 3}}, {10, {-6.8, 3}}, {11, {-6.8, -3}}};
   static const std::map<int, Spot> right = {
-      {7, {-1, 2}}, {8, {-1, 0}}, {9, {-1.5, -2}}, {10, {-3, 0.5}}, {11, {-4, -0.5}}};
+      {7, {-1, 2}}, {8, {-2.5, 0}}, {9, {-1.5, -2}}, {10, {-3, 0.5}}, {11, {-4, -0.5}}};
   if (unum <= 6) return {one.at(unum)};
   return {first.at(unum), (side == "left" ? left : right).at(unum)};
 }
@@ -50,8 +50,8 @@ std::vector<Spot> AfterGoalPlaces(bool us, int unum) {
   static const std::map<int, Spot> oppOne = {
       {1, {-10, 0}}, {2, {-8, 2}}, {3, {-8, -2}}, {4, {-3, 3}}, {5, {-3.5, 0.1}}, {6, {-3, -3}}};
   static const std::map<int, std::vector<Spot>> usTwo = {{7, {{-2, 0}, {-2, 1}}},
-                                                         {8, {{-3, -2}, {-1.4, 0}}},
-                                                         {9, {{-4, 2}, {-1.5, -1}}},
+                                                         {8, {{-3, -2}, {-2.5, 0}}},
+                                                         {9, {{-4, 2}, {-2.2, -1.1}}},
                                                          {10, {{-5, -3}, {-2.5, 1}}},
                                                          {11, {{-6, 3}, {-3, -1}}}};
   static const std::map<int, std::vector<Spot>> oppTwo = {{7, {{-2, -2}, {-0.18, 0.01, -20}}},
