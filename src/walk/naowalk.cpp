@@ -61,6 +61,7 @@ void NaoWalk::SetParam()
     mPhaseStartCycle = CurrentCycle();
     mLeftFirstMove = true;
     mTotalStep = 0;
+    mSteadyWait = 0;
     IsIKfailNow = false;
     SetWalkParams();
     GeneralTrajectory();
