@@ -61,7 +61,6 @@ void NaoWalk::SetParam()
     mPhaseStartCycle = CurrentCycle();
     mLeftFirstMove = true;
     mTotalStep = 0;
-    mSteadyWait = 0;
     IsIKfailNow = false;
     SetWalkParams();
     GeneralTrajectory();

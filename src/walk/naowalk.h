@@ -93,9 +93,6 @@ public:
     float mWalkingSlowGain;
     bool mIsDone;
     bool mIsInit;
-    // Cycles the start posture has been held, reached, for the torso to
-    // come to rest.
-    int mSteadyWait = 0;
 
 private:
     int CurrentCycle() const;

@@ -18,14 +18,6 @@ const int kRightLeg[6] = {JID_RLEG_1, JID_RLEG_2, JID_RLEG_3, JID_RLEG_4, JID_RL
 // Knee error, degrees, under which the start posture counts as reached.
 const double kPostureTolerance = 1.5;
 
-// The first step waits, in the start posture, until the torso turns slower
-// than this (degrees/s about the pitch and roll axes), for at most
-// kMaxSteadyWait cycles. Stepping off while the body still swung back from
-// getting into the posture (after marking time, a turn or a stop) threw it
-// over backward.
-const double kSteadyRate = 10;
-const int kMaxSteadyWait = 25;
-
 double PerceivedRad(int id)
 {
     return salt::gDegToRad(wm.m_HJ[id].fAngle);
@@ -92,12 +84,6 @@ bool NaoWalk::IsPrepareDone()
         const double error = salt::gRadToDeg(static_cast<double>(solution[knee]) - PerceivedRad(knee));
         if (std::fabs(error) > kPostureTolerance)
             return false;
-    }
-    const bool swinging = std::fabs(wm.m_Gyro.dx) > kSteadyRate || std::fabs(wm.m_Gyro.dy) > kSteadyRate;
-    if (swinging && mSteadyWait < kMaxSteadyWait)
-    {
-        mSteadyWait += 1;
-        return false;
     }
 
     for (int id : kLeftLeg)

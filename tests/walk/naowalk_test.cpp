@@ -299,36 +299,6 @@ TEST_F(NaoWalkTest, PrepareIsDoneWithinOneAndAHalfDegreesAtTheKnees)
     }
 }
 
-// In the start posture the first step waits until the torso turns slower
-// than 10 degrees/s about pitch and roll, for at most 25 cycles.
-TEST_F(NaoWalkTest, PrepareWaitsForTheTorsoToComeToRest)
-{
-    struct Case { double pitchRate; double rollRate; int callsUntilDone; };
-    const Case cases[] = {{0, 0, 1}, {9.9, -9.9, 1}, {30, 0, 26}, {0, -30, 26}, {-10.5, 0, 26}};
-    for (const Case& c : cases)
-    {
-        SCOPED_TRACE(testing::Message() << c.pitchRate << " " << c.rollRate);
-        naowalk = NaoWalk();
-        Quietly([] { naowalk.SetParam(); });
-        JointLoop::ZeroPose();
-        Quietly([] { naowalk.IsPrepareDone(); });
-        boost::shared_array<float> sol = gNao.GetIKJointAngle();
-        for (int id : kLegJoints)
-            JointLoop::SetAngle(id, salt::gRadToDeg(static_cast<double>(sol[id])));
-        wm.m_Gyro.dx = c.pitchRate;
-        wm.m_Gyro.dy = c.rollRate;
-        int calls = 0;
-        bool done = false;
-        while (!done && calls < 40)
-        {
-            ++calls;
-            Quietly([&] { done = naowalk.IsPrepareDone(); });
-        }
-        EXPECT_EQ(calls, c.callsUntilDone);
-        wm.m_Gyro.dx = wm.m_Gyro.dy = 0;
-    }
-}
-
 // The leg velocity closes the remaining error in mSlowGain seconds: a
 // 0.1 rad error gives 2 rad/s while walking, 0.1/0.22 in the posture phase.
 TEST_F(NaoWalkTest, LegVelocityIsTheErrorOverTheGain)
