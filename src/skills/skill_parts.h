@@ -15,6 +15,11 @@ struct Bearing {
 };
 Bearing BearingTo(const Vector& vTarget);
 
+// Where to walk on the way to vTarget: vTarget itself, or, when a robot
+// seen lately stands in the straight way within 1.5 m (and not at the
+// target), a point 0.6 m beside that robot.
+Vector WayAround(const Vector& vTarget);
+
 // Field direction of b - a, heights ignored.
 double DirectionXY(const Vector& a, const Vector& b);
 

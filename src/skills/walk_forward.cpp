@@ -51,7 +51,11 @@ bool Skill::WalkToForward(Vector vTargetPos, bool bClear) {
   static int i = 0;
 
   std::cout << "skill::WalkToForward" << '\n';
-  const Bearing t = BearingTo(vTargetPos);
+  // Heading round robots in the way; distances to the target itself.
+  Bearing t = BearingTo(vTargetPos);
+  const Bearing way = BearingTo(skillparts::WayAround(vTargetPos));
+  t.dir = way.dir;
+  t.err = way.err;
 
   auto finish = [&] {
     bNeedCheckTurn = bWalkOnceOver = true;

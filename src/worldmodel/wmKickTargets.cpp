@@ -106,12 +106,7 @@ Vector WorldModel::GetShootPos(Vector vTarget, double dis) {
 // player's side otherwise. A player that stops within a walk's 0.15 of that
 // point is within the 20 degrees and pushes.
 Vector WorldModel::GetShootPosEx(Vector vTarget) {
-  const double kPushOnAim = 20;
-  double off = (m_vBallPos - m_vSelfPos).GetXYAngle() - (vGoalPos - m_vBallPos).GetXYAngle();
-  NormalizeAngle(off);
-  if (m_vBallPos.Vx >= -1 && m_vSelfPos.Vx < m_vBallPos.Vx && std::fabs(m_vBallPos.Vy) < 5 &&
-      std::fabs(off) < kPushOnAim)
-    return m_vBallPos + Lengthen(m_vBallPos - m_vSelfPos, 2);
+  if (PushesThroughBall()) return m_vBallPos + Lengthen(m_vBallPos - m_vSelfPos, 2);
 
   double a = (m_vBallPos - vTarget).GetXYAngle();
   double turn;
@@ -124,6 +119,14 @@ Vector WorldModel::GetShootPosEx(Vector vTarget) {
   double dir = a + turn;
   NormalizeAngle(dir);
   return m_vBallPos + Vector::DistAndDirectionMakeVector(0.4, dir, 0);
+}
+
+bool WorldModel::PushesThroughBall() {
+  const double kPushOnAim = 20;
+  double off = (m_vBallPos - m_vSelfPos).GetXYAngle() - (vGoalPos - m_vBallPos).GetXYAngle();
+  NormalizeAngle(off);
+  return m_vBallPos.Vx >= -1 && m_vSelfPos.Vx < m_vBallPos.Vx && std::fabs(m_vBallPos.Vy) < 5 &&
+         std::fabs(off) < kPushOnAim;
 }
 
 // 0.2 behind the ball on the line from the gate centre (9, 0) through it.
