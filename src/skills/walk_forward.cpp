@@ -51,9 +51,12 @@ bool Skill::WalkToForward(Vector vTargetPos, bool bClear) {
   static int i = 0;
 
   std::cout << "skill::WalkToForward" << '\n';
-  // Heading round robots in the way; distances to the target itself.
+  // Short of a robot standing on the target, or heading round one in the
+  // way (the distance still to the target itself).
+  const skillparts::Way w = skillparts::WayAround(vTargetPos);
+  if (w.bShort) vTargetPos = w.point;
   Bearing t = BearingTo(vTargetPos);
-  const Bearing way = BearingTo(skillparts::WayAround(vTargetPos));
+  const Bearing way = BearingTo(w.point);
   t.dir = way.dir;
   t.err = way.err;
 
