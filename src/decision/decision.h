@@ -154,8 +154,11 @@ class Decision {
   // does not stand upright; cues found on an upright robot are lowered. Two
   // seconds without standing upright raise a lying cue if none is up.
   bool HasFallen();
-  // Cycles in a row the fall check found the robot not upright.
+  // Cycles the fall check found the robot not upright, less a few for each
+  // upright one.
   int iNotUprightCycles = 0;
+  // Forward accelerometer reading, smoothed: which side gravity points to.
+  double dAccLowY = 0;
   // Get-up step of a field player: Climb until standing. bDefendMan chooses
   // the bActionFinish left behind (true for the defend man, false for the free man).
   void FieldPlayer_Climb(bool bDefendMan);

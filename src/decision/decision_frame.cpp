@@ -1,5 +1,6 @@
 // The per-cycle frame shared by the roles: resets, getting up after a fall,
 // continuing a running multi-cycle motion, the set-play walk and GameOver.
+#include <algorithm>
 #include <cstdlib>
 #include <iostream>
 
@@ -13,28 +14,40 @@ void Decision::ClearAll() {
 }
 
 bool Decision::HasFallen() {
-  // A robot that has not been upright for two seconds is down, whatever the
-  // fall cues say: a torso lying quite still on the real field can leave
-  // every cue low (it has been seen lying on its back for 40 s). It gets up
-  // from its back unless gravity points to its front.
+  // A robot that has not been upright for about two seconds is down,
+  // whatever the fall cues say: a torso lying quite still on the real field
+  // can leave every cue low (it has been seen lying on its back for 40 s).
+  // A robot on the ground that goes on moving its legs reads upright now and
+  // then (a foot pushes on the ground, the accelerometer jumps), so an
+  // upright cycle only takes a few cycles off the count instead of clearing
+  // it; a walker reads upright in most cycles, which keeps its count at 0.
+  // It gets up from its back unless gravity points to its front.
   const int kDownCycles = 100;
+  const int kUprightCredit = 3;
+  const double kSmoothing = 0.1;  // about 0.2 s
+  dAccLowY += kSmoothing * (wm.m_Acc.ay - dAccLowY);
   // Not while fall monitoring is off: the diving goalie is down on purpose.
-  if (wm.IsUpright() || !wm.m_bNeedCheckFall) {
+  if (!wm.m_bNeedCheckFall) {
     iNotUprightCycles = 0;
+  } else if (wm.IsUpright()) {
+    iNotUprightCycles = std::max(0, iNotUprightCycles - kUprightCredit);
   } else if (++iNotUprightCycles >= kDownCycles && !wm.IsFallOver()) {
     const double kFrontAcc = 3.0;  // m/s2 of gravity toward the chest
-    if (wm.m_Acc.ay < -kFrontAcc)
+    if (dAccLowY < -kFrontAcc)
       wm.m_cIsGrovel = true;
     else
       wm.m_cIsCouch = true;
   }
   if (!wm.IsFallOver()) return false;
-  iNotUprightCycles = 0;
-  if (!wm.IsUpright()) return true;
   // Standing upright on its feet: the cues are stale (a stumble it came out
-  // of, a fall before a beam) and must not throw it into a get-up.
-  wm.ClearFallCues();
-  return false;
+  // of, a fall before a beam) and must not throw it into a get-up. One
+  // upright reading in a long run of others is not standing.
+  if (wm.IsUpright() && iNotUprightCycles < kDownCycles / 2) {
+    wm.ClearFallCues();
+    return false;
+  }
+  iNotUprightCycles = 0;
+  return true;
 }
 
 void Decision::FieldPlayer_Climb(bool bDefendMan) {

@@ -389,25 +389,58 @@ TEST(LyingStill, TheDivingGoalieRaisesNoCue) {
   EXPECT_EQ(decision.iNotUprightCycles, 0);
 }
 
-TEST(LyingStill, AnUprightCycleNowAndThenKeepsAWalkerWalking) {
+// Upright readings come and go both in a walker (a swing foot off the
+// ground, the torso shaken: measured in matches, a walker reads not upright
+// in 15-35 % of cycles, up to about 20 in a row) and in a robot on the
+// ground that still moves its legs (one reading in 10-15 upright, measured
+// on a robot lying on its front for 20 s). Only the second gets up.
+struct ShakenRow {
+  const char* what;
+  int period, uprightCycles;  // upright in the first uprightCycles of each period
+  double ay;                  // accelerometer while not upright, m/s2
+  bool getsUp, fromFront;
+};
+
+const ShakenRow kShaken[] = {
+    {"WalkerShakenOneCycleInThree", 3, 2, 0, false, false},
+    {"WalkerNotUprightTwentyInARow", 60, 40, 0, false, false},
+    {"OnTheFrontMovingItsLegs", 10, 1, -9.8, true, true},
+    {"OnTheBackMovingItsLegs", 12, 1, 9.8, true, false},
+};
+
+class ShakenReadings : public testing::TestWithParam<ShakenRow> {};
+
+TEST_P(ShakenReadings, OnlyTheRobotOnTheGroundGetsUp) {
+  const ShakenRow r = GetParam();
   DecisionDriver d(8);
   d.SetPlayMode("PlayOn");
   d.SetPose(-2, 0);
   d.SetBall(3, 2);
-  int climbs = 0;
-  for (int i = 0; i < 400; ++i) {
-    // A stride shakes the torso: one cycle in 80 reads upright.
-    const bool upright = i % 80 == 0;
-    wm.m_Acc.az = upright ? 9.8 : 6;
+  int climbAt = 0;
+  for (int i = 0; i < 400 && climbAt == 0; ++i) {
+    const bool upright = i % r.period < r.uprightCycles;
+    wm.m_Acc.ay = upright ? 0 : r.ay;
+    wm.m_Acc.az = upright ? 9.8 : 1;
     wm.m_frp_lf.dz = wm.m_frp_rf.dz = upright ? 22 : 5;
     testing::internal::CaptureStdout();
     d.Cycle();
     testing::internal::GetCapturedStdout();
-    if (d.State() == CLIMB_PERIOD) ++climbs;
+    if (d.State() == CLIMB_PERIOD) climbAt = i + 1;
   }
-  EXPECT_EQ(climbs, 0);
-  EXPECT_FALSE(wm.IsFallOver());
+  if (!r.getsUp) {
+    EXPECT_EQ(climbAt, 0);
+    EXPECT_FALSE(wm.IsFallOver());
+    return;
+  }
+  // Within five seconds, from the side gravity points to.
+  EXPECT_GT(climbAt, 100);
+  EXPECT_LE(climbAt, 250);
+  EXPECT_EQ(wm.m_cIsGrovel, r.fromFront);
+  EXPECT_EQ(wm.m_cIsCouch, !r.fromFront);
 }
+
+INSTANTIATE_TEST_SUITE_P(Table, ShakenReadings, testing::ValuesIn(kShaken),
+                         [](const testing::TestParamInfo<ShakenRow>& i) { return i.param.what; });
 
 // Right after its spawn the robot drops onto the field: until it has landed
 // on both feet, or has been beamed, the decision asks for nothing.
