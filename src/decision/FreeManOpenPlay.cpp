@@ -1,11 +1,13 @@
 // The free man in open play: who goes for the ball, and the small
 // walk-then-kick state machine of each play-on situation.
 
+#include <cstdlib>
 #include <iostream>
 #include <string>
 
 #include "decision/decision.h"
 #include "decision/decision_calls.h"
+#include "skills/skill.h"
 #include "worldmodel/strategy_context.h"
 #include "worldmodel/worldmodel.h"
 
@@ -33,6 +35,9 @@ MOTION_STATE Interrupted(MOTION_STATE m) {
     default: return ACTION_READY;
   }
 }
+
+// Nearer to the ball than this an attacker walks back before the approach.
+const double kApproachFrom = 0.1999;
 
 }  // namespace
 
@@ -134,6 +139,16 @@ void Decision::FreeMan_Attack_Shoot() {
     std::cout << "WALK_PERIOD" << '\n';
     Attack_Point = EstimateAttackPoint_F();
     std::cout << "Attack_Point:" << Attack_Point << '\n';
+    // Behind the ball and near it, the approach takes over at once: walking
+    // the last decimetres to the stand point turned the robot round and
+    // round on the spot (the way to a point 0.2 m off swings with every new
+    // estimate of its own position), for up to 50 s.
+    if (ApproachAtOnce()) {
+      ClearAll();
+      Motion_State = MICRO_PERIOD;
+      bActionFinish = true;
+      return;
+    }
     bActionFinish = toSkill.WalkTo(Attack_Point, false);
     if (bActionFinish) {
       ClearAll();
@@ -149,7 +164,7 @@ void Decision::FreeMan_Attack_Shoot() {
     // itself steps back from a ball that is too close.)
     const double d = wm.GetDistInXY(wm.m_vSelfPos, wm.m_vBallPos);
     const bool bApproach =
-        (d < 2 && (d > 0.1999 || !bActionFinish)) || (d >= 2 && !bActionFinish);
+        (d < 2 && (d > kApproachFrom || !bActionFinish)) || (d >= 2 && !bActionFinish);
     if (bApproach) {
       bActionFinish = toSkill.MicroAdjustForShoot(wm.vGoalPos, false, false);
       if (bActionFinish) {
@@ -166,6 +181,16 @@ void Decision::FreeMan_Attack_Shoot() {
   } else {
     Motion_State = ACTION_READY;
   }
+}
+
+bool Decision::ApproachAtOnce() {
+  // Not while walking through the ball along the shot, not nearer than the
+  // approach starts from (that robot walks back first), and not in the
+  // middle of a walk with the walking engine or the backward walk: cut off
+  // mid-step, those threw the robot over.
+  const double d = wm.GetDistInXY(wm.m_vSelfPos, wm.m_vBallPos);
+  return std::abs(skill.m_iWalkType) <= 1 && d > kApproachFrom && wm.IsNearBall() &&
+         wm.IsBehindBall(wm.vGoalPos) && !wm.PushesThroughBall();
 }
 
 void Decision::WalkBackToAttackPoint() {

@@ -214,6 +214,9 @@ class Decision {
   // Restarts the fine approach to the ball: resets it and walks back behind
   // the ball to a fresh attack point.
   void WalkBackToAttackPoint();
+  // True when the attacker, walking up to its attack point, should start
+  // the approach to the ball where it stands.
+  bool ApproachAtOnce();
   // The free man (7 to 11) seen lately that is clearly nearer to the ball
   // than this player, 0 when there is none.
   int FreeManNearerToBall();

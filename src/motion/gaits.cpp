@@ -191,7 +191,14 @@ bool ActHandle::Walk(int iWalkType, bool bClear) {
   const KeyCmds* lean = iWalkType > 0   ? &kWalkLeanPositive
                         : iWalkType < 0 ? &kWalkLeanNegative
                                         : nullptr;
-  if (!PlayGaitCycle(kWalkEveryCall, lean, kWalk, Speeds(speedL, speedR))) return false;
+  // Begun from straight legs, the cycles of the speed ramp ask the knees for
+  // more than the server carries out; the knee then lags behind hip and
+  // ankle and the robot tips over backward. While ramping, each leg's
+  // velocities are kept under the cap together. At top speed the pattern
+  // is left as it is.
+  const bool bCycleOver = PlayGaitCycle(kWalkEveryCall, lean, kWalk, Speeds(speedL, speedR));
+  if (speedL < kWalkTopSpeed || speedR < kWalkTopSpeed) LimitLegSpeeds();
+  if (!bCycleOver) return false;
   speedL = std::min(speedL + kWalkSpeedStep, kWalkTopSpeed);
   speedR = std::min(speedR + kWalkSpeedStep, kWalkTopSpeed);
   return true;

@@ -15,6 +15,18 @@ struct Bearing {
 };
 Bearing BearingTo(const Vector& vTarget);
 
+// Where to walk on the way to vTarget, given the robots seen lately: with a
+// robot standing on the target (within 0.35 m of it), a point 0.55 m short
+// of that robot on the line from the player (the player's own position when
+// it is nearer already), which then ends the walk (bShort); else, when a
+// robot stands in the straight way within 1.5 m, a point 0.6 m beside that
+// robot, to head for on the way; else vTarget.
+struct Way {
+  Vector point;
+  bool bShort = false;
+};
+Way WayAround(const Vector& vTarget);
+
 // Field direction of b - a, heights ignored.
 double DirectionXY(const Vector& a, const Vector& b);
 

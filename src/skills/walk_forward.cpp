@@ -51,7 +51,14 @@ bool Skill::WalkToForward(Vector vTargetPos, bool bClear) {
   static int i = 0;
 
   std::cout << "skill::WalkToForward" << '\n';
-  const Bearing t = BearingTo(vTargetPos);
+  // Short of a robot standing on the target, or heading round one in the
+  // way (the distance still to the target itself).
+  const skillparts::Way w = skillparts::WayAround(vTargetPos);
+  if (w.bShort) vTargetPos = w.point;
+  Bearing t = BearingTo(vTargetPos);
+  const Bearing way = BearingTo(w.point);
+  t.dir = way.dir;
+  t.err = way.err;
 
   auto finish = [&] {
     bNeedCheckTurn = bWalkOnceOver = true;

@@ -15,6 +15,9 @@ bool Skill::WalkTo(Vector vTargetPos, bool bClear) {
   static bool bUseSmallWalk = false;
   static bool bUseWalkBack = false;
 
+  // A robot standing on the target: the walk ends short of it.
+  const skillparts::Way w = skillparts::WayAround(vTargetPos);
+  if (w.bShort) vTargetPos = w.point;
   const Bearing t = BearingTo(vTargetPos);
   int r = 1;
   if (!bClear && t.dist >= 0.15) {

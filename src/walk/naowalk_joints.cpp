@@ -15,8 +15,12 @@ namespace {
 const int kLeftLeg[6] = {JID_LLEG_1, JID_LLEG_2, JID_LLEG_3, JID_LLEG_4, JID_LLEG_5, JID_LLEG_6};
 const int kRightLeg[6] = {JID_RLEG_1, JID_RLEG_2, JID_RLEG_3, JID_RLEG_4, JID_RLEG_5, JID_RLEG_6};
 
-// Knee error, degrees, under which the start posture counts as reached.
+// Error, degrees, under which a hip, knee or ankle (pitch) counts as in the
+// start posture. The knees alone are not enough: after marking time the
+// knees reached the posture with the ankles 2-3 degrees short and still
+// moving, and the first step then threw the robot over backward.
 const double kPostureTolerance = 1.5;
+const int kPosturePitchJoints[6] = {JID_LLEG_3, JID_RLEG_3, JID_LLEG_4, JID_RLEG_4, JID_LLEG_5, JID_RLEG_5};
 
 double PerceivedRad(int id)
 {
@@ -79,9 +83,9 @@ bool NaoWalk::IsPrepareDone()
         return false;
 
     boost::shared_array<float> solution = gNao.GetIKJointAngle();
-    for (int knee : {JID_LLEG_4, JID_RLEG_4})
+    for (int id : kPosturePitchJoints)
     {
-        const double error = salt::gRadToDeg(static_cast<double>(solution[knee]) - PerceivedRad(knee));
+        const double error = salt::gRadToDeg(static_cast<double>(solution[id]) - PerceivedRad(id));
         if (std::fabs(error) > kPostureTolerance)
             return false;
     }

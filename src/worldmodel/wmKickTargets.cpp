@@ -26,12 +26,48 @@ Vector Lengthen(Vector v, double extra) {
   return v;
 }
 
+// An opponent seen lately (within kSeen s, not lying) that stands within
+// kBlockAhead of the ball and nearer than kClearLane to the lane from the
+// ball to vAim: the ball is then played past it, to a point kPassBeside
+// beside it, on the side the lane already passes (the left when it meets the
+// robot head-on). A robot pushing the ball along the lane ran it into such a
+// robot and stood there with it.
+const double kSeen = 5.0;  // s: the opponents of a set-up stand still
+const double kBlockAhead = 2.5;
+const double kPassBeside = 0.9;
+
+Vector PastNearBlocker(const WorldModel& w, const Vector& vAim) {
+  Vector b = w.m_vBallPos;
+  b.SetVz(0);
+  Vector lane = vAim - b;
+  lane.SetVz(0);
+  const double len = lane.GetMod();
+  if (len < 1e-9) return vAim;
+  const double ux = lane.Vx / len, uy = lane.Vy / len;
+  const VecPosInfo* blocker = nullptr;
+  double nearest = kBlockAhead, side = 0;
+  for (const VecPosInfo& opp : w.m_Opponent) {
+    if (opp.dTime <= 0 || w.m_dServerTime - opp.dTime > kSeen || opp.vPos.Vz < -50) continue;
+    const double ox = opp.vPos.Vx - b.Vx, oy = opp.vPos.Vy - b.Vy;
+    const double along = ox * ux + oy * uy;
+    const double across = ux * oy - uy * ox;  // > 0: the opponent is left of the lane
+    if (along <= 0 || along > nearest || along > len || std::fabs(across) >= kClearLane) continue;
+    blocker = &opp;
+    nearest = along;
+    side = across;
+  }
+  if (blocker == nullptr) return vAim;
+  const double pass = side > 0 ? -1 : 1;
+  return Vector(blocker->vPos.Vx - uy * kPassBeside * pass, blocker->vPos.Vy + ux * kPassBeside * pass, 0);
+}
+
 }  // namespace
 
 // Where the bisector of the angle under which the inner goal points
 // (10.5, +-0.7) are seen from the ball meets the goal line. When an opponent
 // stands in that lane (a keeper on the goal line, a defender in front of the
-// ball), the shot goes to the point of the goal mouth with the widest lane.
+// ball), the shot goes to the point of the goal mouth with the widest lane;
+// an opponent in it near the ball is passed first.
 Vector WorldModel::GetGoalPos() {
   Vector b = m_vBallPos;
   b.SetVz(0);
@@ -53,14 +89,13 @@ Vector WorldModel::GetGoalPos() {
       aim = candidate;
     }
   }
-  return aim;
+  return PastNearBlocker(*this, aim);
 }
 
 // The distance from the lane between the ball and vAim to the nearest
 // opponent seen lately in it (beyond the ball, short of the aim); very large
 // when the lane is empty.
 double WorldModel::ShotLaneWidth(const Vector& vAim) {
-  const double kSeen = 5.0;  // s: the opponents of a set-up stand still
   Vector b = m_vBallPos;
   b.SetVz(0);
   Vector lane = vAim - b;
@@ -106,12 +141,7 @@ Vector WorldModel::GetShootPos(Vector vTarget, double dis) {
 // player's side otherwise. A player that stops within a walk's 0.15 of that
 // point is within the 20 degrees and pushes.
 Vector WorldModel::GetShootPosEx(Vector vTarget) {
-  const double kPushOnAim = 20;
-  double off = (m_vBallPos - m_vSelfPos).GetXYAngle() - (vGoalPos - m_vBallPos).GetXYAngle();
-  NormalizeAngle(off);
-  if (m_vBallPos.Vx >= -1 && m_vSelfPos.Vx < m_vBallPos.Vx && std::fabs(m_vBallPos.Vy) < 5 &&
-      std::fabs(off) < kPushOnAim)
-    return m_vBallPos + Lengthen(m_vBallPos - m_vSelfPos, 2);
+  if (PushesThroughBall()) return m_vBallPos + Lengthen(m_vBallPos - m_vSelfPos, 2);
 
   double a = (m_vBallPos - vTarget).GetXYAngle();
   double turn;
@@ -124,6 +154,14 @@ Vector WorldModel::GetShootPosEx(Vector vTarget) {
   double dir = a + turn;
   NormalizeAngle(dir);
   return m_vBallPos + Vector::DistAndDirectionMakeVector(0.4, dir, 0);
+}
+
+bool WorldModel::PushesThroughBall() {
+  const double kPushOnAim = 20;
+  double off = (m_vBallPos - m_vSelfPos).GetXYAngle() - (vGoalPos - m_vBallPos).GetXYAngle();
+  NormalizeAngle(off);
+  return m_vBallPos.Vx >= -1 && m_vSelfPos.Vx < m_vBallPos.Vx && std::fabs(m_vBallPos.Vy) < 5 &&
+         std::fabs(off) < kPushOnAim;
 }
 
 // 0.2 behind the ball on the line from the gate centre (9, 0) through it.

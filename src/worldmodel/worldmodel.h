@@ -279,6 +279,9 @@ class WorldModel {
   Vector GetGoalPos();
   Vector GetShootPos(Vector vTarget, double dis);
   Vector GetShootPosEx(Vector vTarget);
+  // True when the way to the ball points at the shot target closely enough
+  // to walk on through the ball.
+  bool PushesThroughBall();
   Vector GetDaiQiuPointB();
   Vector GetDaiQiuPointF();
   bool CanBeDaiqiu();

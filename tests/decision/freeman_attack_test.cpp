@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "decision/decision.h"
+#include "skills/skill.h"
 #include "support/decision_driver.h"
 #include "worldmodel/strategy_context.h"
 #include "worldmodel/worldmodel.h"
@@ -133,6 +134,50 @@ TEST(AttackShoot, ReadyWalkThenApproach) {
   s.Step([] { decision.FreeMan_Attack_Shoot(); });
   EXPECT_EQ(decision.Motion_State, ACTION_READY);
   EXPECT_TRUE(s.d.Calls().empty());
+}
+
+// Walking up to the attack point: near the ball and behind it the
+// approach begins where the robot stands, unless the robot is walking
+// through the ball, is in the middle of a walk that has to be stopped
+// first, or stands too close (it walks back first).
+TEST(AttackShoot, NearTheBallAndBehindItTheApproachBeginsAtOnce) {
+  struct Case {
+    const char* what;
+    double bx, by;  // the ball; the player at (0, 0) facing +x
+    int walkType;   // the walking mode under way
+    bool approach;  // expected: straight to the approach
+  };
+  const Case cases[] = {
+      {"0.45 ahead, off the shot line by 30 degrees", 0.39, -0.225, 0, true},
+      {"the same in small steps", 0.39, -0.225, 1, true},
+      {"the same in small steps back", 0.39, -0.225, -1, true},
+      {"the same with the walking engine", 0.39, -0.225, 2, false},
+      {"the same in the backward walk", 0.39, -0.225, -2, false},
+      {"0.45 straight ahead: walks through it", 0.45, 0, 0, false},
+      {"0.6 away", 0.52, -0.3, 0, false},
+      {"0.15 away", 0.13, -0.075, 0, false},
+      {"0.45 away beside it", 0.05, -0.45, 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Scene s;
+    wm.m_vBallPos = Vector(c.bx, c.by, 0);
+    wm.vGoalPos = Vector(10.5, c.by, 0);  // the shot runs along x: only the way to the ball leans
+    skill.m_iWalkType = c.walkType;
+    decision.Motion_State = WALK_PERIOD;
+    decision.bActionFinish = false;
+    s.Step([] { decision.FreeMan_Attack_Shoot(); });
+    if (c.approach) {
+      EXPECT_EQ(s.d.Actions(), Names({}));
+      EXPECT_TRUE(s.d.Called("skill.ClearAll"));
+      EXPECT_EQ(decision.Motion_State, MICRO_PERIOD);
+      EXPECT_TRUE(decision.bActionFinish);
+    } else {
+      EXPECT_EQ(s.d.Actions(), Names({"skill.WalkTo"}));
+      EXPECT_EQ(decision.Motion_State, WALK_PERIOD);
+    }
+    skill.m_iWalkType = 0;
+  }
 }
 
 // ---- FreeMan_Attack_Shoot1 (ball at x >= 7.5) ----

@@ -27,8 +27,16 @@ struct Ramp {
   std::vector<double> speeds;
 };
 
+// The table's values are read from the velocities asked, so the common
+// slowing of fast legs is switched off while a test reads them.
+struct TableVelocities {
+  TableVelocities() { gaits::SetLegSpeedLimit(false); }
+  ~TableVelocities() { gaits::SetLegSpeedLimit(true); }
+};
+
 Ramp RunCycles(const std::function<bool()>& gait, double firstTarget, double gainFactor,
                int cycles) {
+  const TableVelocities tableValues;
   Ramp r;
   MotionDriver::SetAllJoints(0);
   for (int c = 0; c < cycles; ++c) {
@@ -124,6 +132,7 @@ TEST(Gaits, WalkSteeringSecondAnkleRequest) {
       {1, 2, -2 * 0.05 * 0.85},       // already within 1 of 2.3: toward 0 stands
       {-1, 2, (-2.3 - 2) * 0.04 * 0.85},
   };
+  const TableVelocities tableValues;
   for (const Case& c : cases) {
     MotionDriver::SetAllJoints(0);
     MotionDriver::SetJoint(JID_LLEG_6, c.ankle);
@@ -299,7 +308,8 @@ TEST(Gaits, SteppingFromStraightLegsStaysUnderTheCap) {
                                          [] { return ACT.TurnRight(0); },
                                          [] { return ACT.StaticWalk(); },
                                          [] { return ACT.Move(1); },
-                                         [] { return ACT.Step(2); }};
+                                         [] { return ACT.Step(2); },
+                                         [] { return ACT.Walk(0, false); }};
   for (size_t g = 0; g < std::size(gaits); ++g) {
     ACT.ClearAll();
     MotionDriver::SetAllJoints(0);
@@ -316,6 +326,32 @@ TEST(Gaits, SteppingFromStraightLegsStaysUnderTheCap) {
   EXPECT_NEAR(MotionDriver::Velocity(JID_LLEG_4), -6.14, 1e-12);
   EXPECT_NEAR(MotionDriver::Velocity(JID_LLEG_3), 6.14 * 45 / 100, 1e-12);
   EXPECT_NEAR(MotionDriver::Velocity(JID_LLEG_5), 6.14 * 50 / 100, 1e-12);
+}
+
+// The forward walk keeps its legs under the cap only while its speed
+// ramps up (10, 20); at top speed (30) the table's velocities go out as
+// they are, and the server cuts the fast joints alone.
+TEST(Gaits, ForwardWalkSlowsFastLegsOnlyWhileRamping) {
+  struct Case {
+    int cyclesBefore;  // whole gait cycles played after the reset
+    double knee;       // LLEG_4 velocity at step 0 from straight legs
+    double hip;        // LLEG_3 velocity
+  };
+  const Case cases[] = {
+      {0, -6.14, 6.14 * 30 / 90},  // speed 10: -7.65 asked, scaled to the cap
+      {1, -6.14, 6.14 * 30 / 90},  // speed 20
+      {2, -90 * 0.3 * 0.85, 30 * 0.3 * 0.85},  // speed 30: as the table asks
+      {4, -90 * 0.3 * 0.85, 30 * 0.3 * 0.85},
+  };
+  for (const Case& c : cases) {
+    ACT.ClearAll();
+    for (int i = 0; i < c.cyclesBefore; ++i)
+      MotionDriver::CallsUntilDone([] { return ACT.Walk(0, false); });
+    MotionDriver::SetAllJoints(0);
+    MotionDriver::Cycle([] { return ACT.Walk(0, false); });
+    EXPECT_NEAR(MotionDriver::Velocity(JID_LLEG_4), c.knee, 1e-9) << c.cyclesBefore;
+    EXPECT_NEAR(MotionDriver::Velocity(JID_LLEG_3), c.hip, 1e-9) << c.cyclesBefore;
+  }
 }
 
 TEST(Gaits, ClearAllRestartsEverySpeedRamp) {

@@ -1,6 +1,7 @@
 // Team play on the real server, judged by the server's own truth: of two
 // free men the nearer goes for the ball while the other keeps away from it,
-// and our kick-off taker walks up to the ball without touching it.
+// our kick-off taker walks up to the ball without touching it, and a free
+// man walks round an opponent standing between it and the ball.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,6 +11,7 @@
 
 #include "real/real_guard.h"
 #include "support/real_server.h"
+#include "support/test_paths.h"
 
 namespace {
 
@@ -101,6 +103,53 @@ TEST(RealTeam, TheKickOffTakerReachesTheBallWithoutTouchingIt) {
   EXPECT_LT(closest, 0.9) << "the taker did not come up to the ball";
   EXPECT_LT(moved, 0.05) << "the ball moved during the kick-off";
   EXPECT_FALSE(freeKickAgainst);
+}
+
+// Free man 7 stands 3.5 m behind the ball with a stand-in opponent still on
+// the straight way between them: 7 goes round it to the ball, and neither
+// robot is knocked over.
+TEST(RealTeam, AFreeManWalksRoundAnOpponentStandingInItsWay) {
+  REQUIRE_REAL_SERVER();
+  RealMatch match;
+  Join(match, {7});
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(match.AddProgram(testsupport::BinaryDir() + "/tools/standin/standin",
+                               {"--port=" + std::to_string(match.Server().AgentPort()), "--team=Wall",
+                                "--players=1", "--sync"},
+                               "standin.log"))
+      << match.Error();
+  ASSERT_TRUE(match.ReadUntil([](const Truth& t) { return t.Robot("right", 1) != nullptr; }, 60))
+      << "the stand-in did not join (" << match.Error() << ")";
+  match.ReadUntil([](const Truth&) { return false; }, 4);
+  ASSERT_TRUE(match.Trainer("(agent (unum 7)(team Left)(move -3 0 0.4 -90))"));
+  ASSERT_TRUE(match.Trainer("(agent (unum 1)(team Right)(move -1.5 0.1 0.4 90))"));
+  ASSERT_TRUE(match.Trainer("(ball (pos 0.5 0 0.042)(vel 0 0 0))"));
+  match.ReadUntil([](const Truth&) { return false; }, 3);
+  ASSERT_TRUE(match.Trainer("(playMode PlayOn)"));
+
+  double closestToBall = 1e9, closestToWall = 1e9, start = -1;
+  bool mateFell = false, wallFell = false;
+  const bool ran = match.ReadUntil(
+      [&](const Truth& t) {
+        if (start < 0 && t.playMode == "PlayOn") start = t.time;
+        return start >= 0 && (t.time >= start + 40 || closestToBall < 0.5);
+      },
+      240,
+      [&](const Truth& t) {
+        if (t.playMode != "PlayOn" || !t.ballKnown) return;
+        const RobotTruth* me = t.Robot("left", 7);
+        const RobotTruth* wall = t.Robot("right", 1);
+        if (me == nullptr || wall == nullptr) return;
+        closestToBall = std::min(closestToBall, DistToBall(t, *me));
+        closestToWall = std::min(closestToWall, std::hypot(me->pos[0] - wall->pos[0], me->pos[1] - wall->pos[1]));
+        mateFell = mateFell || !me->upright;
+        wallFell = wallFell || !wall->upright;
+      });
+  ASSERT_TRUE(ran) << "the game clock did not run (" << match.Error() << "); logs in " << match.Dir();
+  EXPECT_LT(closestToBall, 0.5) << "the free man did not reach the ball within 40 s; logs in " << match.Dir();
+  EXPECT_GT(closestToWall, 0.35) << "it walked into the opponent; logs in " << match.Dir();
+  EXPECT_FALSE(mateFell) << "logs in " << match.Dir();
+  EXPECT_FALSE(wallFell) << "logs in " << match.Dir();
 }
 
 }  // namespace

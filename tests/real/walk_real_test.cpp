@@ -36,7 +36,8 @@ double Heading(const realmonitor::RobotTruth& r) {
   return std::atan2(r.fwd[1], r.fwd[0]) * 180 / M_PI;
 }
 
-Watched RunTrial(const std::string& trial, double seconds, double bx, double by) {
+Watched RunTrial(const std::string& trial, double seconds, double bx, double by, double facing = 0,
+                 double settle = 2) {
   Watched w;
   char dir[] = "/tmp/walk_real.XXXXXX";
   testsupport::RealServerProcess server;
@@ -56,8 +57,9 @@ Watched RunTrial(const std::string& trial, double seconds, double bx, double by)
   setenv("AGENT_SYNC", "1", 1);
   ChildProcess robot(testsupport::BinaryDir() + "/tools/trial/motion_trial",
                      {"--trial=" + trial, "--port=" + std::to_string(agentPort),
-                      "--seconds=" + std::to_string(seconds), "--settle=2",
-                      "--beam=" + std::to_string(bx) + "," + std::to_string(by) + ",0"});
+                      "--seconds=" + std::to_string(seconds), "--settle=" + std::to_string(settle),
+                      "--beam=" + std::to_string(bx) + "," + std::to_string(by) + "," +
+                          std::to_string(facing)});
   double prevHeading = 0;
   // The robot leaves the scene when the trial ends; 90 s of wall time bound
   // the wait for it.
@@ -116,6 +118,18 @@ TEST(WalkReal, TurnsRoundOnTheSpotWithoutFalling) {
   EXPECT_NE(w.trialOutput.find("turn180 done"), std::string::npos) << w.trialOutput;
   EXPECT_NEAR(std::fabs(w.turned), 180, 25);
   EXPECT_LT(std::hypot(w.end[0] - w.start[0], w.end[1] - w.start[1]), 0.4);
+}
+
+// The keyframe forward walk from straight legs. Beamed facing -16 degrees
+// and settled 1.9 s it fell over backward within about a second in every
+// run while its first cycles asked the knees for more than the server's
+// cap; it must walk on for 6 s, upright, at least 1.5 m.
+TEST(WalkReal, KeyframeWalkSetsOffFromStraightLegs) {
+  REQUIRE_REAL_SERVER();
+  const Watched w = RunTrial("walk", 6, -9, 0, -16, 1.9);
+  ASSERT_TRUE(w.seen) << w.trialOutput;
+  EXPECT_FALSE(w.fell);
+  EXPECT_GT(std::hypot(w.end[0] - w.start[0], w.end[1] - w.start[1]), 1.5);
 }
 
 }  // namespace

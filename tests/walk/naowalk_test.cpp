@@ -253,22 +253,27 @@ TEST_F(NaoWalkTest, StopInThePosturePhaseReportsOnTheThirdCall)
     EXPECT_EQ(naowalk.mPhase, PREPARE);
 }
 
-TEST_F(NaoWalkTest, PrepareIsDoneWithinOneAndAHalfDegreesAtTheKnees)
+// The start posture counts as reached when hips, knees and ankles (pitch)
+// are each within 1.5 degrees of their solution; hip yaw and the rolls are
+// not looked at.
+TEST_F(NaoWalkTest, PrepareIsDoneWithinOneAndAHalfDegreesAtHipsKneesAndAnkles)
 {
-    struct Case { double leftOff; double rightOff; bool done; };
-    const Case cases[] = {{1.4, 1.4, true}, {-1.4, 1.4, true}, {1.6, 0, false}, {0, -1.6, false}, {0, 0, true}};
+    struct Case { int joint; double off; bool done; };
+    const Case cases[] = {{JID_LLEG_4, 1.4, true},  {JID_RLEG_4, -1.4, true}, {JID_LLEG_4, 1.6, false},
+                          {JID_RLEG_4, -1.6, false}, {JID_LLEG_3, 1.6, false}, {JID_RLEG_3, -1.4, true},
+                          {JID_LLEG_5, -1.6, false}, {JID_RLEG_5, 1.6, false}, {JID_RLEG_5, 1.4, true},
+                          {JID_LLEG_2, 5, true},    {JID_RLEG_6, -5, true},    {JID_LLEG_1, 5, true}};
     for (const Case& c : cases)
     {
-        SCOPED_TRACE(testing::Message() << c.leftOff << " " << c.rightOff);
+        SCOPED_TRACE(testing::Message() << c.joint << " " << c.off);
         naowalk = NaoWalk();
         Quietly([] { naowalk.SetParam(); });
         JointLoop::ZeroPose();
         ASSERT_FALSE(Quietly([] { naowalk.IsPrepareDone(); }).size());
         boost::shared_array<float> sol = gNao.GetIKJointAngle();
-        const double leftKnee = salt::gRadToDeg(static_cast<double>(sol[JID_LLEG_4]));
-        const double rightKnee = salt::gRadToDeg(static_cast<double>(sol[JID_RLEG_4]));
-        JointLoop::SetAngle(JID_LLEG_4, leftKnee + c.leftOff);
-        JointLoop::SetAngle(JID_RLEG_4, rightKnee + c.rightOff);
+        for (int id : kLegJoints)
+            JointLoop::SetAngle(id, salt::gRadToDeg(static_cast<double>(sol[id])));
+        JointLoop::SetAngle(c.joint, salt::gRadToDeg(static_cast<double>(sol[c.joint])) + c.off);
 
         bool done = false;
         const std::string out = Quietly([&] { done = naowalk.IsPrepareDone(); });

@@ -339,6 +339,41 @@ TEST(GoalPos, AnOpponentInTheLaneMovesTheAim) {
   }
 }
 
+// An opponent standing in the lane within 2.5 m of the ball is passed first:
+// the aim is a point 0.9 m beside it, on the side the lane passes.
+TEST(GoalPos, AnOpponentInTheLaneNearTheBallIsPlayedPast) {
+  struct Case {
+    const char* what;
+    double bx, by, ox, oy, oz;
+    int side;  // +1: the aim lies left of the opponent (larger y), -1 right, 0: on the goal line
+  } cases[] = {
+      {"1 m ahead, left of the lane: passed on its right", 0, 0, 1, 0.3, 0.4, -1},
+      {"2 m ahead, right of the lane: passed on its left", 0, 0, 2, -0.25, 0.4, 1},
+      {"1.5 m ahead of a ball off the centre", 6, 1, 7.5, 0.85, 0.4, -1},
+      {"3 m ahead: the goal mouth", 0, 0, 3, 0.3, 0.4, 0},
+      {"0.6 m beside the lane: the goal mouth", 0, 0, 1, 0.6, 0.4, 0},
+      {"behind the ball: the goal mouth", 2, 0, 1, 0.1, 0.4, 0},
+      {"lying: the goal mouth", 0, 0, 1, 0.3, -100, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (VecPosInfo& o : wm.m_Opponent) o = VecPosInfo();
+    wm.m_dServerTime = 50;
+    wm.m_Opponent[3].vPos = Vector(c.ox, c.oy, c.oz);
+    wm.m_Opponent[3].dTime = 49;
+    SetBall(c.bx, c.by);
+    const Vector g = wm.GetGoalPos();
+    if (c.side == 0) {
+      EXPECT_NEAR(g.Vx, 10.5, 1e-9);
+      EXPECT_LE(std::fabs(g.Vy), 0.8 + 1e-9);
+      continue;
+    }
+    EXPECT_NEAR(std::hypot(g.Vx - c.ox, g.Vy - c.oy), 0.9, 1e-9);
+    EXPECT_GT((g.Vy - c.oy) * c.side, 0.8);  // beside it, across a lane that runs up the field
+    EXPECT_EQ(g.Vz, 0);
+  }
+}
+
 TEST(GoalPos, OpponentsSeenLongAgoOrLyingDoNotCount) {
   SetBall(5, 0);
   wm.m_dServerTime = 50;

@@ -3,7 +3,7 @@
 fresh synchronised server, judged from the server's monitor stream.
 
   bench_kick.py --kind=placed|approach [--build=DIR] [--port=N] [--trials=N]
-                [--keep=DIR] [--monitor-cmd='CMD {port} {out}']
+                [--keep=DIR] [--monitor-cmd='CMD {port} {out}'] [--only=N,...]
 
 placed:   the robot stands (beamed), the trainer puts the ball in front of
           one foot (five right, five left, at slightly different places
@@ -245,6 +245,8 @@ def main():
     ap.add_argument("--trials", type=int, default=10)
     ap.add_argument("--wait", type=float, default=60.0, help="game seconds allowed per trial")
     ap.add_argument("--trace", action="store_true", help="the trial logs every cycle (KICK_TRACE)")
+    ap.add_argument("--only", default="",
+                    help="comma-separated trial numbers to run (1-based), to repeat one case")
     ap.add_argument("--keep", default="", help="folder for the logs (default: a temporary one)")
     ap.add_argument("--monitor-cmd", default="",
                     help="monitor client writing JSON lines; {port} and {out} are filled in")
@@ -256,7 +258,8 @@ def main():
     os.makedirs(workdir, exist_ok=True)
     table = PLACED if args.kind == "placed" else APPROACH
     results = []
-    for i in range(args.trials):
+    picked = [int(n) - 1 for n in args.only.split(",")] if args.only else range(args.trials)
+    for i in picked:
         # A trial whose set-up failed (no server, or the robot never stood
         # after its beam) says nothing about the kick: it is run again.
         for attempt in range(3):

@@ -12,7 +12,7 @@ centre line facing the opponent goal (the offsets vary a little per run),
 puts the ball on the centre spot, and sets PlayOn once the robot stands
 still there. A run succeeds
 when the left side scores within --wait seconds of game time. One JSON line
-per run (time to goal, falls, the ball's closest approach to the goal line
+per run (time to goal, falls and their game times, the ball's closest approach to the goal line
 and where it ended), then a summary line.
 """
 import argparse
@@ -94,7 +94,7 @@ def run(args, case, workdir, index):
         if err:
             return err
         trainer.sendall(frame("(playMode PlayOn)"))
-        t0, fell, falls, goal_at, nearest, ball, kicks = None, False, 0, None, 99.0, None, 0
+        t0, fell, fall_times, goal_at, nearest, ball, kicks = None, False, [], None, 99.0, None, 0
         for rec in lines:
             t = rec.get("time", 0.0)
             if t0 is None:
@@ -105,7 +105,7 @@ def run(args, case, workdir, index):
             if me:
                 down = me["up"][2] < 0.5
                 if down and not fell:
-                    falls += 1
+                    fall_times.append(round(t - t0, 1))
                 fell = down
             if rec.get("ball"):
                 ball = rec["ball"]
@@ -119,7 +119,7 @@ def run(args, case, workdir, index):
             kicks = f.read().count("---------------------KICK\n")
         result = {"run": index, "start": [x, y, ang], "goal": goal_at is not None,
                   "seconds": round(goal_at, 1) if goal_at is not None else None,
-                  "falls": falls, "kick_lines": kicks, "ball_to_goal_line": round(nearest, 2),
+                  "falls": len(fall_times), "fell_at": fall_times, "kick_lines": kicks, "ball_to_goal_line": round(nearest, 2),
                   "ball_end": [round(ball[0], 2), round(ball[1], 2)] if ball else None}
         return result
     finally:

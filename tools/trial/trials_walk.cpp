@@ -136,4 +136,28 @@ const TrialRegistration kTurn180{
             return bDone;
           }}};
 
+
+// The way a player sets off again after an approach it gave up: the walking
+// engine's start posture (where a kick leaves the legs), one gait cycle of
+// marking time (the approach's last act before its kick test), then the
+// decision's walking skill toward the point 3 m ahead.
+const TrialRegistration kMarkThenWalk{
+    Trial{"markthenwalk", "mark time once from the walking posture, then walk 3 m ahead",
+          [](int iCycle) {
+            static int iStage = 0;  // 0 posture, 1 marking time, 2 walking
+            static Vector vTarget;
+            wm.iNaoWalkType = 3;  // the gait the walking skill uses beyond 0.1 m
+            if (iStage == 0 && naowalk.ExecutePrepare()) iStage = 1;
+            else if (iStage == 1 && ACT.StaticWalk()) {
+              const double a = wm.m_dBodyAng * M_PI / 180;
+              vTarget = Vector(wm.m_vSelfPos.Vx + 3 * std::cos(a), wm.m_vSelfPos.Vy + 3 * std::sin(a), 0);
+              std::printf("markthenwalk walks from cycle %d\n", iCycle);
+              iStage = 2;
+            } else if (iStage == 2) {
+              skill.WalkTo(vTarget, false);
+            }
+            Trace();
+            return false;
+          }}};
+
 }  // namespace
