@@ -22,13 +22,10 @@
 
 namespace {
 
+using realmonitor::GroundDistToBall;
 using realmonitor::RobotTruth;
 using realmonitor::Truth;
 using testsupport::RealMatch;
-
-double DistToBall(const Truth& t, const RobotTruth& r) {
-  return std::hypot(r.pos[0] - t.ball[0], r.pos[1] - t.ball[1]);
-}
 
 // Game seconds from the set play's start to our placement (the referee puts
 // the ball on its spot meanwhile), and from the placement to when our player
@@ -122,14 +119,14 @@ Seen Play(const Scenario& s, std::string& error, const std::function<bool(const 
         // The frame that ends the mode counts for the approach: a touch by
         // the taker starts open play.
         if (start >= 0 && t.playMode != mode && t.ballKnown && r != nullptr)
-          seen.closest = std::min(seen.closest, DistToBall(t, *r));
+          seen.closest = std::min(seen.closest, GroundDistToBall(t, *r));
         if (t.playMode != mode || !t.ballKnown || r == nullptr) return;
         // From the first frame that shows the placement.
         if (start < 0) {
           if (std::hypot(r->pos[0] - x, r->pos[1] - y) > 0.3) return;
           start = t.time;
         }
-        const double d = DistToBall(t, *r);
+        const double d = GroundDistToBall(t, *r);
         if (seen.lastDist >= 0 && std::hypot(r->pos[0] - lastPos[0], r->pos[1] - lastPos[1]) > 0.5)
           seen.placed = true;
         lastPos[0] = r->pos[0];

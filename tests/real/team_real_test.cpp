@@ -15,13 +15,10 @@
 
 namespace {
 
+using realmonitor::GroundDistToBall;
 using realmonitor::RobotTruth;
 using realmonitor::Truth;
 using testsupport::RealMatch;
-
-double DistToBall(const Truth& t, const RobotTruth& r) {
-  return std::hypot(r.pos[0] - t.ball[0], r.pos[1] - t.ball[1]);
-}
 
 // Starts a synchronised server and joins the given free men of team Alpha on
 // the left; returns once the last of them has had four seconds (wall time) to
@@ -54,8 +51,8 @@ Approach Watch(RealMatch& match, int a, int b, double seconds) {
       240,
       [&](const Truth& t) {
         if (t.playMode != "PlayOn" || !t.ballKnown) return;
-        if (const RobotTruth* r = t.Robot("left", a)) out.first = std::min(out.first, DistToBall(t, *r));
-        if (const RobotTruth* r = t.Robot("left", b)) out.second = std::min(out.second, DistToBall(t, *r));
+        if (const RobotTruth* r = t.Robot("left", a)) out.first = std::min(out.first, GroundDistToBall(t, *r));
+        if (const RobotTruth* r = t.Robot("left", b)) out.second = std::min(out.second, GroundDistToBall(t, *r));
       });
   return out;
 }
@@ -96,7 +93,7 @@ TEST(RealTeam, TheKickOffTakerReachesTheBallWithoutTouchingIt) {
         if (t.playMode == "free_kick_right") freeKickAgainst = true;
         if (t.playMode != "KickOff_Left" || !t.ballKnown) return;
         moved = std::max(moved, std::hypot(t.ball[0], t.ball[1]));
-        if (const RobotTruth* r = t.Robot("left", 8)) closest = std::min(closest, DistToBall(t, *r));
+        if (const RobotTruth* r = t.Robot("left", 8)) closest = std::min(closest, GroundDistToBall(t, *r));
       });
   ASSERT_TRUE(played) << "open play never started (" << match.Error() << ")";
   EXPECT_GE(match.Truth().time, 14.5) << "the kick-off ended early: the ball was touched";
@@ -140,7 +137,7 @@ TEST(RealTeam, AFreeManWalksRoundAnOpponentStandingInItsWay) {
         const RobotTruth* me = t.Robot("left", 7);
         const RobotTruth* wall = t.Robot("right", 1);
         if (me == nullptr || wall == nullptr) return;
-        closestToBall = std::min(closestToBall, DistToBall(t, *me));
+        closestToBall = std::min(closestToBall, GroundDistToBall(t, *me));
         closestToWall = std::min(closestToWall, std::hypot(me->pos[0] - wall->pos[0], me->pos[1] - wall->pos[1]));
         mateFell = mateFell || !me->upright;
         wallFell = wallFell || !wall->upright;

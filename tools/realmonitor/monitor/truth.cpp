@@ -16,4 +16,8 @@ bool IsUpright(const double up[3]) {
   return up[2] / norm >= std::cos(M_PI / 4);
 }
 
+double GroundDistToBall(const Truth& t, const RobotTruth& r) {
+  return std::hypot(r.pos[0] - t.ball[0], r.pos[1] - t.ball[1]);
+}
+
 }  // namespace realmonitor

@@ -34,4 +34,7 @@ struct Truth {
 // Up-axis within 45 degrees of vertical (a zero vector is not upright).
 bool IsUpright(const double up[3]);
 
+// Ground distance from a robot's torso to the ball, metres.
+double GroundDistToBall(const Truth& t, const RobotTruth& r);
+
 }  // namespace realmonitor
