@@ -117,7 +117,7 @@ int Decision::FreeManNearerToBall() {
   for (int u = 7; u <= 11; ++u) {
     if (u == me) continue;
     const VecPosInfo& mate = wm.m_TeamMate[u - 1];
-    if (mate.dTime <= 0 || wm.m_dServerTime - mate.dTime > kRecent || mate.vPos.Vz < -50) continue;
+    if (!wm.SeenStandingWithin(mate, kRecent)) continue;
     const double d = wm.GetDistInXY(mate.vPos, wm.m_vBallPos);
     if (d < dBest) {
       dBest = d;

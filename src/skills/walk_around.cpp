@@ -17,9 +17,7 @@ const double kAtTarget = 0.3;  // m: a robot this near the target is not walked 
 const double kTaken = 0.35;    // m: a robot this near the target stands on it
 const double kStandOff = 0.55; // m: how far short of a robot on the target the way ends
 
-bool Counts(const VecPosInfo& r) {
-  return r.dTime > 0 && wm.m_dServerTime - r.dTime <= kSeen && r.vPos.Vz > -50;
-}
+bool Counts(const VecPosInfo& r) { return wm.SeenStandingWithin(r, kSeen); }
 
 }  // namespace
 

@@ -5,6 +5,11 @@
 
 #include "worldmodel/worldmodel.h"
 
+bool WorldModel::SeenStandingWithin(const VecPosInfo& r, double dMaxAge) const {
+  // Lying team-mates are recorded at a height of -100.
+  return r.dTime > 0 && m_dServerTime - r.dTime <= dMaxAge && r.vPos.Vz >= -50;
+}
+
 namespace {
 
 // The opponent goal line, x = 10.5.
@@ -47,7 +52,7 @@ Vector PastNearBlocker(const WorldModel& w, const Vector& vAim) {
   const VecPosInfo* blocker = nullptr;
   double nearest = kBlockAhead, side = 0;
   for (const VecPosInfo& opp : w.m_Opponent) {
-    if (opp.dTime <= 0 || w.m_dServerTime - opp.dTime > kSeen || opp.vPos.Vz < -50) continue;
+    if (!w.SeenStandingWithin(opp, kSeen)) continue;
     const double ox = opp.vPos.Vx - b.Vx, oy = opp.vPos.Vy - b.Vy;
     const double along = ox * ux + oy * uy;
     const double across = ux * oy - uy * ox;  // > 0: the opponent is left of the lane
@@ -104,7 +109,7 @@ double WorldModel::ShotLaneWidth(const Vector& vAim) {
   double width = 1e9;
   if (len < 1e-9) return width;
   for (const VecPosInfo& opp : m_Opponent) {
-    if (opp.dTime <= 0 || m_dServerTime - opp.dTime > kSeen || opp.vPos.Vz < -50) continue;
+    if (!SeenStandingWithin(opp, kSeen)) continue;
     Vector o = opp.vPos - b;
     o.SetVz(0);
     const double along = (o.Vx * lane.Vx + o.Vy * lane.Vy) / len;

@@ -273,6 +273,9 @@ class WorldModel {
   bool IsNearBall();
   bool IsKickable(Vector vTarget);
   bool IsKickable_Again(Vector vTarget);
+  // A robot's record that was sighted within dMaxAge seconds and that does
+  // not lie on the ground.
+  bool SeenStandingWithin(const VecPosInfo& r, double dMaxAge) const;
   // Distance from the lane between the ball and vAim to the nearest opponent
   // seen lately in it; very large for an empty lane.
   double ShotLaneWidth(const Vector& vAim);
