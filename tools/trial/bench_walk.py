@@ -6,7 +6,8 @@ synchronised server, reads the truth from the server's monitor stream and
 prints per trial: falls, distance walked, speed and the angle turned.
 
   tools/trial/bench_walk.py [--build=DIR] [--trials=N] [--port=P] [--keep=DIR]
-                            [--monitor-cmd='CMD {port} {out}'] [TRIAL ...]
+                            [--monitor-cmd='CMD {port} {out}'] [--trace] [--only=I,J]
+                            [TRIAL ...]
 
 Without TRIAL names every gait of the decision, the model-based walk, the
 walk to a point 4 m ahead and the 180 degree turn are run. The agent port is
@@ -159,6 +160,8 @@ def run_once(args, name, workdir, index):
                 break
             time.sleep(0.1)
         env = dict(os.environ, AGENT_SYNC="1")
+        if args.trace:
+            env["WALK_TRACE"] = os.path.join(workdir, "walk_trace.txt")
         trial = subprocess.run(
             [os.path.join(args.build, "tools", "trial", "motion_trial"), "--trial=" + name,
              "--port=%d" % ap, "--seconds=%g" % seconds, "--settle=%g" % settle,
@@ -206,11 +209,16 @@ def main():
     p.add_argument("--keep", default=None, help="keep every run's files in this folder")
     p.add_argument("--monitor-cmd", default=None,
                    help="monitor command, {port} and {out} filled in (default: realmonitor)")
+    p.add_argument("--trace", action="store_true",
+                   help="write each run's cycle trace (WALK_TRACE) into its folder")
+    p.add_argument("--only", default=None,
+                   help="comma-separated run numbers (1-based) to run of the N, e.g. to repeat a fall")
     p.add_argument("names", nargs="*")
     args = p.parse_args()
     if args.monitor_cmd is None:
         args.monitor_cmd = os.path.join(args.build, "tools", "realmonitor", "realmonitor") + \
             " --port={port} --out={out}"
+    args.only = {int(x) for x in args.only.split(",")} if args.only else None
     names = args.names or list(TRIALS)
     for n in names:
         if n not in TRIALS:
@@ -221,6 +229,8 @@ def main():
     for name in names:
         results = []
         for i in range(args.trials):
+            if args.only and i + 1 not in args.only:
+                continue
             workdir = os.path.join(keep, "%s.%02d" % (name, i + 1))
             os.makedirs(workdir, exist_ok=True)
             r, err = run_once(args, name, workdir, i)

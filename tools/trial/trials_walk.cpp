@@ -4,9 +4,10 @@
 // (a gait cycle starts again as soon as one ends); walking to a point and
 // turning stop once the skill reports completion.
 //
-// With WALK_TRACE=FILE every cycle's server time, gyroscope, perceived leg
-// angles (degrees) and commanded leg velocities (rad/s) are written there as
-// one line, for comparing what was asked with what the joints did.
+// With WALK_TRACE=FILE every cycle's server time, walking engine phase and
+// phase cycle, the walking skill's mode, gyroscope, perceived leg angles
+// (degrees) and commanded leg velocities (rad/s) are written there as one
+// line, for comparing what was asked with what the joints did.
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -31,8 +32,9 @@ FILE* TraceFile() {
 void Trace() {
   FILE* f = TraceFile();
   if (f == nullptr) return;
-  std::fprintf(f, "%.2f gyr %.1f %.1f %.1f |", wm.GetServerTime(), wm.m_Gyro.dx, wm.m_Gyro.dy,
-               wm.m_Gyro.dz);
+  std::fprintf(f, "%.2f ph %d %d skill %d gyr %.1f %.1f %.1f |", wm.GetServerTime(),
+               static_cast<int>(naowalk.mPhase), naowalk.mPhaseCycle, skill.m_iWalkType,
+               wm.m_Gyro.dx, wm.m_Gyro.dy, wm.m_Gyro.dz);
   for (int j = JID_LLEG_1; j <= JID_RLEG_6; ++j) std::fprintf(f, " %.1f", wm.m_HJ[j].fAngle);
   std::fprintf(f, " |");
   for (int j = JID_LLEG_1; j <= JID_RLEG_6; ++j) {
