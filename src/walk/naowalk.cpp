@@ -27,7 +27,10 @@ NaoWalk::NaoWalk()
       mTotalStep(0),
       mSteadyParam(0),
       mSlowGain(0.1f),
-      mWalkingSlowGain(0.05f),
+      // 0.06 s rather than 0.05: the joint angles the server reports lag
+      // the commands by one or two cycles, and with two the faster gain
+      // overshot every step until the robot fell.
+      mWalkingSlowGain(0.06f),
       mIsDone(false),
       mIsInit(false)
 {

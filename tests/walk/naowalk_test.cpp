@@ -305,11 +305,12 @@ TEST_F(NaoWalkTest, PrepareIsDoneWithinOneAndAHalfDegreesAtHipsKneesAndAnkles)
 }
 
 // The leg velocity closes the remaining error in mSlowGain seconds: a
-// 0.1 rad error gives 2 rad/s while walking, 0.1/0.22 in the posture phase.
+// 0.1 rad error gives 0.1/0.06 rad/s while walking, 0.1/0.22 in the
+// posture phase.
 TEST_F(NaoWalkTest, LegVelocityIsTheErrorOverTheGain)
 {
     struct Case { bool walking; double velocity; };
-    const Case cases[] = {{true, 2.0}, {false, 0.1 / 0.22}};
+    const Case cases[] = {{true, 0.1 / 0.06}, {false, 0.1 / 0.22}};
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.walking);
@@ -453,7 +454,7 @@ TEST_F(NaoWalkTest, ExecutePrepareReachesThePostureAndForgetsTheWalk)
     ASSERT_GT(calls, 1);
     EXPECT_EQ(naowalk.mPhase, FIRST_STEP);
     EXPECT_FALSE(naowalk.mIsInit);
-    EXPECT_FLOAT_EQ(naowalk.mSlowGain, 0.05f);
+    EXPECT_FLOAT_EQ(naowalk.mSlowGain, 0.06f);
 
     // In the posture already: a walk started mid-step is sent back to it and
     // reports the posture at once.
