@@ -51,6 +51,8 @@ TRIALS = {
     "naowalk3": (20, -9, 0, 0),
     "naowalk0": (20, -9, 0, 0),
     "naowalk1": (20, -9, 0, 0),
+    "naowalk3left": (20, -5, -3, 0),
+    "naowalk3right": (20, -5, 3, 0),
     "walkto4": (25, -7, 0, 0),
     "turn180": (25, -6, 0, 0),
     "markthenwalk": (10, -7, 0, 0),

@@ -77,11 +77,12 @@ Trial Gait(const char* name, const char* what, std::function<void()> oneCall) {
                }};
 }
 
-// The model-based walk straight ahead with gait parameter set iType.
-Trial ModelWalk(const char* name, const char* what, int iType) {
-  return Gait(name, what, [iType] {
+// The model-based walk with gait parameter set iType, straight ahead or
+// steering (iSteer as the walking engine takes it: 1 left, -1 right).
+Trial ModelWalk(const char* name, const char* what, int iType, int iSteer = 0) {
+  return Gait(name, what, [iType, iSteer] {
     wm.iNaoWalkType = iType;
-    naowalk.ExecuteWalk(0);
+    naowalk.ExecuteWalk(iSteer);
   });
 }
 
@@ -104,6 +105,9 @@ const TrialRegistration kGaits[] = {
     TrialRegistration{ModelWalk("naowalk3", "model-based walk, gait set 3 (walk to a point)", 3)},
     TrialRegistration{ModelWalk("naowalk0", "model-based walk, gait set 0", 0)},
     TrialRegistration{ModelWalk("naowalk1", "model-based walk, gait set 1 (small steps)", 1)},
+    TrialRegistration{ModelWalk("naowalk3left", "model-based walk, gait set 3, steering left", 3, 1)},
+    TrialRegistration{
+        ModelWalk("naowalk3right", "model-based walk, gait set 3, steering right", 3, -1)},
 };
 
 // Walks to the point 4 m ahead of where the robot stands when the trial
