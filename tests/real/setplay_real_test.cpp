@@ -202,3 +202,85 @@ INSTANTIATE_TEST_SUITE_P(Table, RealOurSetPlay, testing::ValuesIn(kOurs),
                          [](const testing::TestParamInfo<Scenario>& i) { return i.param.name; });
 
 }  // namespace
+
+// ---- our kick-off ----
+
+// The first and the second BeforeKickOff of a half, by side: the left team
+// kicks off the first half, the right team the second. Our taker (8) beams to
+// its formation place, the trainer starts our kick-off, and the truth follows
+// it and the 10 s of play after it.
+struct KickOffCase {
+  const char* name;
+  const char* side;  // our side: "left" or "right"
+};
+
+const KickOffCase kKickOffs[] = {
+    {"Left", "left"},
+    {"Right", "right"},
+};
+
+class RealOurKickOff : public testing::TestWithParam<KickOffCase> {};
+
+// The taker touches the ball before the referee would drop it (15 s), the
+// ball leaves the centre spot, and no free kick is given against us in the
+// play that follows (the taker may touch it again on this field).
+TEST_P(RealOurKickOff, TheTakerTouchesTheBallInTimeAndPlayGoesOn) {
+  REQUIRE_REAL_SERVER();
+  const KickOffCase c = GetParam();
+  const std::string side = c.side;
+  const bool left = side == "left";
+  RealMatch match;
+  testsupport::RealServerOptions options;
+  options.sync = true;
+  ASSERT_TRUE(match.Start(options)) << match.Error();
+  // The first team to join plays on the left; a stand-in program is not
+  // needed on the other side, the referee's kick-off needs no opponent.
+  if (!left) {
+    ASSERT_TRUE(match.AddPlayer("Other", 11, "left")) << match.Error();
+  }
+  ASSERT_TRUE(match.AddPlayer("Alpha", 8, side)) << match.Error();
+  match.ReadUntil([](const Truth&) { return false; }, 4);
+  ASSERT_EQ(match.Truth().playMode, "BeforeKickOff") << match.Error();
+  const std::string kickOff = left ? "KickOff_Left" : "KickOff_Right";
+  const std::string freeKickAgainst = left ? "free_kick_right" : "free_kick_left";
+  ASSERT_TRUE(match.Trainer(left ? "(kickOff Left)" : "(kickOff Right)"));
+
+  double start = -1, end = -1;
+  double closest = 1e9, farthest = 0;
+  std::string modes;
+  std::string trace;
+  double nextTrace = 0;
+  const bool done = match.ReadUntil(
+      [&](const Truth& t) { return end >= 0 && t.time >= end + 10; }, 300,
+      [&](const Truth& t) {
+        if (start < 0 && t.playMode == kickOff) start = t.time;
+        if (start < 0) return;
+        if (end < 0 && t.playMode != kickOff) end = t.time;
+        if (modes.empty() || modes.substr(modes.rfind(' ') + 1) != t.playMode) modes += " " + t.playMode;
+        const RobotTruth* r = t.Robot(side, 8);
+        if (!t.ballKnown || r == nullptr) return;
+        // The frame that ends the kick-off shows the touch.
+        if (end < 0 || t.time == end) closest = std::min(closest, GroundDistToBall(t, *r));
+        farthest = std::max(farthest, std::hypot(t.ball[0], t.ball[1]));
+        if (t.time - start >= nextTrace) {
+          char line[96];
+          std::snprintf(line, sizeof line, "%5.1f s %s (%6.2f, %5.2f) ball (%5.2f, %5.2f)%s\n", t.time - start,
+                        t.playMode.c_str(), r->pos[0], r->pos[1], t.ball[0], t.ball[1], r->upright ? "" : " down");
+          trace += line;
+          nextTrace += 1;
+        }
+      });
+  std::printf("%s kick-off: touched %.2f s after it began, taker %.2f m from the ball, ball %.2f m from the spot; modes:%s\n",
+              c.name, end - start, closest, farthest, modes.c_str());
+  if (!done || end < 0 || end - start >= 14.5 || farthest < 0.3) match.Keep();
+  ASSERT_TRUE(done) << "the kick-off and 10 s of play did not pass (" << match.Error() << ")\n" << trace;
+  EXPECT_LT(end - start, 14.5) << "the ball was not touched before it was dropped\n" << trace;
+  EXPECT_LT(closest, 0.3) << "the taker did not come up to the ball\n" << trace;
+  EXPECT_GE(farthest, 0.3) << "the ball did not leave the centre spot\n" << trace;
+  EXPECT_EQ(modes.find(freeKickAgainst), std::string::npos) << "play modes:" << modes << "\n" << trace;
+  EXPECT_EQ(modes.find(kickOff), 1u) << "play modes:" << modes;
+  EXPECT_NE(modes.find("PlayOn"), std::string::npos) << "play modes:" << modes;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, RealOurKickOff, testing::ValuesIn(kKickOffs),
+                         [](const testing::TestParamInfo<KickOffCase>& i) { return i.param.name; });
