@@ -100,8 +100,11 @@ void Choose(Decision& d, bool bTest, SITUATION_FREEMAN ifTrue, SITUATION_FREEMAN
   d.Motion_State = ACTION_READY;
 }
 
-// Our kick-in taker: walk 0.3 m behind the ball, then approach and kick.
-// Each step that ends hands over to the next in the same cycle.
+// Our kick-in taker: walk 0.3 m behind the ball, then walk on through it.
+// Each step that ends hands over to the next in the same cycle. The kick
+// approach by a still ball takes 10-15 s on the real field, and an untouched
+// ball is dropped 15 s after the kick-in began; walking through the ball
+// touches it within a few seconds, and its first touch starts open play.
 void KickInTaker(Decision& d) {
   if (d.Motion_State == ACTION_READY) {
     d.ClearAll();
@@ -117,7 +120,7 @@ void KickInTaker(Decision& d) {
   }
   if (d.Motion_State == KICKBOAL_PERIOD) d.Motion_State = MICRO_PERIOD;
   if (d.Motion_State == MICRO_PERIOD) {
-    d.bActionFinish = toSkill.MicroAdjustForShoot(wm.vGoalPos, false, false);
+    d.bActionFinish = toSkill.WalkTo(d.EstimateWalkToPos_kickoff(), false);
     if (d.bActionFinish) {
       d.ClearAll();
       d.Motion_State = ACTION_READY;
