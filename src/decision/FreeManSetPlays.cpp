@@ -58,6 +58,9 @@ const TargetRow kGoalKickOppTargets[] = {
     {7, {7, 1.5, 0}}, {8, {8, 0, 0}}, {9, {7, -1.5, 0}}, {10, {4, -2.2, 0}}, {11, {4, 0, 0}},
 };
 
+// How far behind the ball the kick-off taker waits.
+const double kKickOffWait = 0.5;
+
 // The row of uniform number unum; a zero row for a number the table lacks.
 template <typename Row, size_t N>
 Row RowOf(const Row (&table)[N], int unum) {
@@ -100,11 +103,8 @@ void Choose(Decision& d, bool bTest, SITUATION_FREEMAN ifTrue, SITUATION_FREEMAN
   d.Motion_State = ACTION_READY;
 }
 
-// Our kick-in taker: walk 0.3 m behind the ball, then walk on through it.
-// Each step that ends hands over to the next in the same cycle. The kick
-// approach by a still ball takes 10-15 s on the real field, and an untouched
-// ball is dropped 15 s after the kick-in began; walking through the ball
-// touches it within a few seconds, and its first touch starts open play.
+// Our kick-in taker: walk 0.3 m behind the ball, then approach and kick.
+// Each step that ends hands over to the next in the same cycle.
 void KickInTaker(Decision& d) {
   if (d.Motion_State == ACTION_READY) {
     d.ClearAll();
@@ -120,7 +120,7 @@ void KickInTaker(Decision& d) {
   }
   if (d.Motion_State == KICKBOAL_PERIOD) d.Motion_State = MICRO_PERIOD;
   if (d.Motion_State == MICRO_PERIOD) {
-    d.bActionFinish = toSkill.WalkTo(d.EstimateWalkToPos_kickoff(), false);
+    d.bActionFinish = toSkill.MicroAdjustForShoot(wm.vGoalPos, false, false);
     if (d.bActionFinish) {
       d.ClearAll();
       d.Motion_State = ACTION_READY;
@@ -244,25 +244,16 @@ void KickOffUs(Decision& d, FreeManFlags& f) {
   f.ClearPreparation();
   switch (wm.GetUnum()) {
     case 8: {
-      // The taker walks through the ball, then kicks once past the centre
-      // line. Its first touch starts open play; the field's referee lets the
-      // kick-off taker touch the ball again (no free kick for the other side),
-      // so the walk may push it on and open play follows up.
+      // The taker goes up to the ball and waits behind it without touching
+      // it. On this field a kick-off taker that touches the ball a second
+      // time before anyone else gives the opponent a free kick, and a walk
+      // through the ball touches it again and again; an untouched ball is
+      // dropped after 15 s and open play starts from the centre.
       if (wm.GetDistInXY(wm.m_vSelfPos, wm.m_vBallPos) == 0) break;
-      if (wm.m_vSelfPos.Vx < 0) d.KickOffPos = d.EstimateWalkToPos_kickoff();
-      d.bActionFinish = toSkill.WalkTo(d.KickOffPos, false);
+      d.KickOffPos = wm.m_vBallPos + Vector(-kKickOffWait, 0, 0);
+      d.KickOffPos.SetVz(0);
+      d.SetPlayWalk(d.KickOffPos);
       std::cout << "    skill.WalkTo" << '\n';
-      if (wm.m_vSelfPos.Vx >= 0.15) {
-        const Vector vKickTarget(10.5, -1.37, 0);
-        toSkill.MicroAdjustForShoot(vKickTarget, false, false);
-        std::cout << "    skill.MicroAdjustForShoot" << '\n';
-        const bool bKicked = toACT.KickLeft();
-        std::cout << "     ACT.KickLeft" << '\n';
-        if (bKicked) {
-          toSkill.MicroAdjustForShoot(vKickTarget, false, false);
-          std::cout << "skill.MicroAdjustForShoot" << '\n';
-        }
-      }
       break;
     }
     case 7:

@@ -1,5 +1,5 @@
-// The free men at kick-off: uniform 8 walks through the ball and kicks once
-// past the centre line; 7 and 11 hold still for the first second of play.
+// The free men at kick-off: uniform 8 waits behind the ball without touching
+// it; 7 and 11 hold still for the first second of play.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -38,49 +38,34 @@ TEST(KickOffTaker, WalkToPointBeyondTheBall) {
   ExpectAt(decision.EstimateWalkToPos_kickoff(), 7.8, 0, 6.6);
 }
 
-TEST(KickOffTaker, WalksThroughTheBallAndKicksPastTheLine) {
+TEST(KickOffTaker, WaitsBehindTheBallWithoutTouchingIt) {
   DecisionDriver d(8);
   d.SetPlayMode("KickOff_Left");
   d.SetBall(0, 0);
-  d.SetPose(-1, 0);
-  testing::internal::CaptureStdout();
+  d.SetPose(-1, 0.4);
+  // The real resets print their own traces; keep them out of the output.
+  d.Answer("skill.ClearAll", true);
+  d.Answer("ACT.ClearAll", true);
+  d.FinishOnCall("skill.WalkTo", 2);
+  for (int i = 1; i <= 2; ++i) {
+    EXPECT_EQ(CycleOut(d), "    skill.WalkTo\n") << i;
+    EXPECT_EQ(d.Actions(), Names({"skill.WalkTo"})) << i;
+    ExpectAt(d.First("skill.WalkTo").vTarget, -0.5, 0, 0);
+  }
+  // Arrived: it marks time there and walks again if the ball has moved;
+  // it never kicks.
+  EXPECT_EQ(decision.Motion_State, STEP_PERIOD);
+  d.FinishOnCall("skill.StaticWalk", 2);
+  d.Cycle();
+  EXPECT_EQ(d.Actions(), Names({"skill.StaticWalk"}));
+  d.SetBall(0.3, -0.2);
+  d.Cycle();
+  EXPECT_EQ(d.Actions(), Names({"skill.StaticWalk"}));
+  EXPECT_EQ(decision.Motion_State, ACTION_READY);
   d.Cycle();
   EXPECT_EQ(d.Actions(), Names({"skill.WalkTo"}));
-  const Vector kickOffPos = d.First("skill.WalkTo").vTarget;
-  EXPECT_NEAR(kickOffPos.Vx, 2, 2e-3);
-  EXPECT_NEAR(kickOffPos.Vy, 0, 1e-9);
-
-  // Past the line the point stays where it was, wherever the ball goes.
-  d.SetBall(0.5, 0.3);
-  d.SetPose(0.1, 0);
-  d.Cycle();
-  EXPECT_EQ(d.Actions(), Names({"skill.WalkTo"}));
-  EXPECT_EQ(d.First("skill.WalkTo").vTarget.Vx, kickOffPos.Vx);
-  EXPECT_EQ(d.First("skill.WalkTo").vTarget.Vy, kickOffPos.Vy);
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "    skill.WalkTo\n    skill.WalkTo\n");
-
-  // At x = 0.15 the kick starts.
-  d.SetPose(0.15, 0);
-  testing::internal::CaptureStdout();
-  d.Cycle();
-  EXPECT_EQ(d.Actions(), Names({"skill.WalkTo", "skill.MicroAdjustForShoot", "ACT.KickLeft"}));
-  const DecisionCall shot = d.First("skill.MicroAdjustForShoot");
-  EXPECT_EQ(shot.vTarget.Vx, 10.5);
-  EXPECT_EQ(shot.vTarget.Vy, -1.37);
-  EXPECT_FALSE(shot.bStop);
-  EXPECT_FALSE(shot.bClear);
-  EXPECT_EQ(testing::internal::GetCapturedStdout(),
-            "    skill.WalkTo\n    skill.MicroAdjustForShoot\n     ACT.KickLeft\n");
-
-  // The kick reports done: one more approach call.
-  d.Answer("ACT.KickLeft", true);
-  testing::internal::CaptureStdout();
-  d.Cycle();
-  EXPECT_EQ(d.Actions(), Names({"skill.WalkTo", "skill.MicroAdjustForShoot", "ACT.KickLeft",
-                                "skill.MicroAdjustForShoot"}));
-  EXPECT_EQ(testing::internal::GetCapturedStdout(),
-            "    skill.WalkTo\n    skill.MicroAdjustForShoot\n     ACT.KickLeft\n"
-            "skill.MicroAdjustForShoot\n");
+  EXPECT_EQ(decision.Motion_State, WALK_PERIOD);
+  ExpectAt(d.First("skill.WalkTo").vTarget, -0.2, -0.2, 0);
 }
 
 TEST(KickOffTaker, StandingOnTheBallDoesNothing) {

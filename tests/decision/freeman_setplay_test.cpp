@@ -160,7 +160,7 @@ INSTANTIATE_TEST_SUITE_P(Table, SetPlayTarget, testing::ValuesIn(kTargets),
 
 // ---- the takers' routines ----
 
-TEST(KickInTaker, WalksBehindTheBallThenThroughItAndStartsOver) {
+TEST(KickInTaker, WalksBehindTheBallThenKicksAndStartsOver) {
   Scene s("KickIn_Left");
   s.d.SetBall(2, 7);
   s.d.SetPose(1, 6);
@@ -172,28 +172,22 @@ TEST(KickInTaker, WalksBehindTheBallThenThroughItAndStartsOver) {
   ExpectAt(s.d.First("skill.WalkTo").vTarget, behind.Vx, behind.Vy);
   EXPECT_EQ(s.d.State(), WALK_PERIOD);
 
-  // Arrived: the walk through the ball starts in the same cycle, to 1 m
-  // beyond it on the line from the player through the ball.
+  // Arrived: the approach starts in the same cycle.
   s.d.Answer("skill.WalkTo", true);
-  s.d.SetPose(1.6, 7.3);
   s.Cycle();
-  ASSERT_EQ(s.d.Actions(), Names({"skill.WalkTo", "skill.WalkTo"}));
-  // The player is 0.5 m from the ball, along (0.4, -0.3): the point lies
-  // 1.5 m from the ball that way, into the field.
-  Vector through;
-  for (const DecisionCall& c : s.d.Calls())
-    if (c.sName == "skill.WalkTo") through = c.vTarget;
-  // (The player's own position is its estimate from the scene, within mm.)
-  EXPECT_NEAR(through.Vx, 2 + 0.4 * 3, 0.01);
-  EXPECT_NEAR(through.Vy, 7 - 0.3 * 3, 0.01);
-  EXPECT_EQ(s.d.State(), ACTION_READY);
+  EXPECT_EQ(s.d.Actions(), Names({"skill.WalkTo", "skill.MicroAdjustForShoot"}));
+  const DecisionCall shot = s.d.First("skill.MicroAdjustForShoot");
+  ExpectAt(shot.vTarget, 10.5, 0);
+  EXPECT_FALSE(shot.bStop);
+  EXPECT_EQ(s.d.State(), MICRO_PERIOD);
 
-  // A walk that has not ended goes on through the ball; one that ends starts
-  // the routine again.
-  s.d.Answer("skill.WalkTo", false);
   s.Cycle();
+  EXPECT_EQ(s.d.Actions(), Names({"skill.MicroAdjustForShoot"}));
+  s.d.Answer("skill.MicroAdjustForShoot", true);
   s.Cycle();
-  EXPECT_EQ(s.d.State(), WALK_PERIOD);
+  EXPECT_EQ(s.d.State(), ACTION_READY);
+  s.Cycle();
+  EXPECT_EQ(s.d.Actions(), Names({"skill.WalkTo", "skill.MicroAdjustForShoot"}));
 }
 
 struct CornerRow {
