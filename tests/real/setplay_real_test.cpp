@@ -27,7 +27,7 @@ using realmonitor::RobotTruth;
 using realmonitor::Truth;
 using testsupport::RealMatch;
 
-// Game seconds from our placement to when our player must be out of the
+// Game seconds from the set play's start to when our player must be out of the
 // ball's circle (the ball is dropped 15 s after the start).
 const double kOut = 9;
 // In the other side's set plays our players keep kKeepOff from the ball, and
@@ -95,7 +95,7 @@ Seen Play(const Scenario& s, std::string& error, const std::function<bool(const 
   }
   // Open play until our player's own position has caught up with the
   // placement: the set play's roles are chosen in its first cycle.
-  double placedAt = match.Truth().time;
+  const double placedAt = match.Truth().time;
   match.ReadUntil([&](const Truth& t) { return t.time >= placedAt + s.settle; }, 60);
   if (!match.Trainer("(playMode " + mode + ")")) {
     error = "trainer: " + match.Error();
