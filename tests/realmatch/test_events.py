@@ -93,15 +93,30 @@ class Events(unittest.TestCase):
 
     def test_set_plays(self):
         got = [(p["mode"], p["side"], p["start"], p["end"], p["next"], p["reached"],
-                (round(p["closest_other"][0], 3), p["closest_other"][1]))
+                (round(p["closest_other"][0], 3), p["closest_other"][1]), p["outcome"])
                for p in truth.set_plays(self.frames)]
         self.assertEqual(got, [
-            ("KickOff_Left", "left", 0.0, 1.0, "PlayOn", (9, 0.8), (round(math.hypot(2.5, 1.5), 3), 4)),
-            ("KickOff_Right", "right", 14.0, 20.0, "PlayOn", None, (round(math.hypot(0.5, 0.5), 3), 9)),
-            ("KickOff_Right", "right", 28.0, 29.0, "PlayOn", (4, 28.0), (round(math.hypot(0.5, 0.5), 3), 9)),
-            ("KickOff_Right", "right", 30.0, 30.4, "PlayOn", (4, 30.0), (round(math.hypot(3, 5), 3), 7)),
-            ("KickIn_Left", "left", 45.0, 50.0, "PlayOn", (7, 48.0), (round(math.hypot(1.5, 1.2), 3), 2)),
+            ("KickOff_Left", "left", 0.0, 1.0, "PlayOn", (9, 0.8), (round(math.hypot(2.5, 1.5), 3), 4), "taken"),
+            ("KickOff_Right", "right", 14.0, 20.0, "PlayOn", None, (round(math.hypot(0.5, 0.5), 3), 9), "taken"),
+            ("KickOff_Right", "right", 28.0, 29.0, "PlayOn", (4, 28.0), (round(math.hypot(0.5, 0.5), 3), 9),
+             "taken"),
+            ("KickOff_Right", "right", 30.0, 30.4, "PlayOn", (4, 30.0), (round(math.hypot(3, 5), 3), 7), "taken"),
+            ("KickIn_Left", "left", 45.0, 50.0, "PlayOn", (7, 48.0), (round(math.hypot(1.5, 1.2), 3), 2), "taken"),
         ])
+
+    def test_set_play_outcome(self):
+        cases = [  # (length of the mode, next mode, outcome)
+            (6.2, "PlayOn", "taken"),
+            (14.88, "PlayOn", "taken"),
+            (14.92, "PlayOn", "dropped"),     # within a frame of the drop time
+            (15.0, "PlayOn", "dropped"),
+            (3.0, "free_kick_right", "other"),  # a second touch of the taker
+            (2.0, "Goal_Left", "other"),
+            (8.0, None, "other"),             # the record ends in the set play
+        ]
+        for duration, nxt, expected in cases:
+            with self.subTest(duration=duration, next=nxt):
+                self.assertEqual(truth.set_play_outcome(duration, nxt), expected)
 
     def test_set_play_names(self):
         cases = [("KickIn_Right", ("kick-in", "right")), ("corner_kick_left", ("corner kick", "left")),
@@ -140,9 +155,17 @@ class SummaryLines(unittest.TestCase):
         lines = [s for s in self.text.splitlines() if "; then " in s]
         self.assertEqual(len(lines), 5)
         self.assertIn("KickOff_Left", lines[0])
-        self.assertIn("Ours: reached by 9 at 0.8 s; Them closest 2.92 m (4); then PlayOn", lines[0])
-        self.assertIn("Them: not reached; Ours closest 0.71 m (9) NEARER THAN 2 m", lines[1])
-        self.assertIn("Ours: reached by 7 at 48.0 s; Them closest 1.92 m (2) NEARER THAN 2 m", lines[4])
+        self.assertIn("Ours: reached by 9 at 0.8 s, taken after 1.0 s; Them closest 2.92 m (4); then PlayOn", lines[0])
+        self.assertIn("Them: not reached, taken after 6.0 s; Ours closest 0.71 m (9) NEARER THAN 2 m", lines[1])
+        self.assertIn("Ours: reached by 7 at 48.0 s, taken after 5.0 s; Them closest 1.92 m (2) NEARER THAN 2 m",
+                      lines[4])
+
+    def test_set_play_counts_by_side(self):
+        # Ours took and reached both of theirs and came within 0.71 m at one of
+        # the other side's three kick-offs; Them reached two of three.
+        self.assertIn("  Ours's set plays: 2, taken 2, reached 2, ball dropped 0; at the other side's, nearest 0.71 m\n"
+                      "  Them's set plays: 3, taken 3, reached 2, ball dropped 0; at the other side's, nearest 1.92 m\n",
+                      self.text)
 
     def test_say_lines(self):
         say = {"players": [

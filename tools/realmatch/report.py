@@ -144,13 +144,19 @@ def _stuck_lines(out, frames, teams):
 def _set_play_lines(out, frames, names):
     plays = truth.set_plays(frames)
     out.append("Set plays: %d (reached: a torso of the taker within %.1f m of the ball before the mode ended;"
-               " the rules keep the other side %.0f m away)" % (len(plays), truth.SET_PLAY_REACH, RULE_DISTANCE))
+               " taken: a touch started play before the ball was dropped at %.0f s;"
+               " the rules keep the other side %.0f m away)"
+               % (len(plays), truth.SET_PLAY_REACH, truth.SET_PLAY_DROP, RULE_DISTANCE))
     for p in plays:
         other = "right" if p["side"] == "left" else "left"
         if p["reached"] is not None:
             reached = "reached by %d at %.1f s" % p["reached"]
         else:
             reached = "not reached"
+        if p["outcome"] == "taken":
+            reached += ", taken after %.1f s" % (p["end"] - p["start"])
+        elif p["outcome"] == "dropped":
+            reached += ", ball dropped"
         if p["closest_other"] is not None:
             d, unum = p["closest_other"]
             closest = "%s closest %.2f m (%d)%s" % (names.get(other, other), d, unum,
@@ -160,6 +166,15 @@ def _set_play_lines(out, frames, names):
         out.append("  %-20s %6.1f-%6.1f s  %s: %s; %s; then %s"
                    % (p["mode"], p["start"], p["end"], names.get(p["side"], p["side"]), reached, closest,
                       p["next"] or "the end"))
+    for side in sorted({p["side"] for p in plays}):
+        own = [p for p in plays if p["side"] == side]
+        kept = [p for p in plays if p["side"] != side and p["closest_other"] is not None]
+        line = "  %s's set plays: %d, taken %d, reached %d, ball dropped %d" % (
+            names.get(side, side), len(own), sum(p["outcome"] == "taken" for p in own),
+            sum(p["reached"] is not None for p in own), sum(p["outcome"] == "dropped" for p in own))
+        if kept:
+            line += "; at the other side's, nearest %.2f m" % min(p["closest_other"][0] for p in kept)
+        out.append(line)
 
 
 def _say_lines(out, say):

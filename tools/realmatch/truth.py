@@ -447,6 +447,22 @@ SET_PLAY_KINDS = (("KickOff", "kick-off"), ("KickIn", "kick-in"), ("corner_kick"
                   ("free_kick", "free kick"))
 # The taker has reached the ball when one of its torsos comes this close.
 SET_PLAY_REACH = 0.3
+# An untouched set play's ball is dropped this long after the mode began
+# (open play then starts without a touch); a touch before it starts play too.
+SET_PLAY_DROP = 15.0
+# Frames come about every third cycle: a mode that ends this much before the
+# drop time ended by a touch.
+SET_PLAY_DROP_MARGIN = 0.1
+
+
+def set_play_outcome(duration, next_mode):
+    """How a set play of `duration` seconds ended, going on to `next_mode`:
+    "taken" (a touch started open play before the drop time), "dropped"
+    (the ball was dropped at the drop time), or "other" (another mode came:
+    a goal, a free kick for a second touch, the end of the half)."""
+    if next_mode != "PlayOn":
+        return "other"
+    return "taken" if duration < SET_PLAY_DROP - SET_PLAY_DROP_MARGIN else "dropped"
 
 
 def set_play_of(mode):
@@ -467,7 +483,7 @@ def set_plays(frames):
     next (the next mode, or None), reached (None, or (unum, game time) of the
     taker's first robot within SET_PLAY_REACH of the ball, up to and including
     the frame in which the mode ended, as PlayOn starts at the taker's touch),
-    closest_other ((distance, unum) of the other side's torso that came
+    outcome (set_play_outcome of its length and the next mode), closest_other ((distance, unum) of the other side's torso that came
     nearest to the ball during the period, or None)."""
     out = []
     i = 0
@@ -497,8 +513,9 @@ def set_plays(frames):
                 if r is not None and (closest is None or d < closest[0]):
                     closest = (d, r["unum"])
         end = frames[j]["time"] if j < len(frames) else frames[j - 1]["time"]
+        nxt = frames[j].get("pm") if j < len(frames) else None
         out.append({"mode": mode, "kind": kind, "side": side, "start": frames[i]["time"], "end": end,
-                    "next": frames[j].get("pm") if j < len(frames) else None,
-                    "reached": reached, "closest_other": closest})
+                    "next": nxt, "reached": reached, "closest_other": closest,
+                    "outcome": set_play_outcome(end - frames[i]["time"], nxt)})
         i = j
     return out
