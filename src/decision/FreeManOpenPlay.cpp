@@ -39,6 +39,9 @@ MOTION_STATE Interrupted(MOTION_STATE m) {
 // Nearer to the ball than this an attacker walks back before the approach.
 const double kApproachFrom = 0.1999;
 
+// Short of this x the goalie and the central defenders clear the ball.
+const double kUrgentLine = -8;
+
 }  // namespace
 
 void Decision::EstimateSituationUpdate_FreeMan() {
@@ -65,7 +68,12 @@ void Decision::EstimateSituationUpdate_FreeMan() {
   if (wm.GetDistInXY(s, b) - wm.GetDistInXY(b, wm.GetTeammatePos(n)) < 0.5) n = me;
 
   SITUATION_FREEMAN sit;
-  const bool bInDefendArea = wm.IsBallInOurDefendArea();
+  // Only the goalie and the central defenders act on an urgent ball, and only
+  // in front of the goal (x < -8): a free man sent there stands still. With
+  // the whole defence box counted, a ball that came to rest in it held every
+  // free man still for minutes. In the rest of the box they play it as
+  // anywhere else.
+  const bool bInDefendArea = wm.IsBallInOurDefendArea() && b.Vx < kUrgentLine;
   // The shot from afar gives way to the walk up behind the ball at x = 7.5;
   // back only once the ball is 0.2 m short of that line, since the ball's
   // estimate wavers by several centimetres and every change of situation

@@ -41,8 +41,13 @@ const Row kRows[] = {
     {"MateLessThanHalfMetreNearerLosesIt", {0, 0, 0}, {2, 0, 0}, {3.51, 0, 0}, 2, ATTACK_SHOOT},
     {"BallAtSevenAndAHalf", {6, 0, 0}, {7.5, 0, 0}, {0, 0, 0}, 2, ATTACK_BALL},
     {"BallShortOfSevenAndAHalf", {6, 0, 0}, {7.49, 0, 0}, {0, 0, 0}, 2, ATTACK_SHOOT},
-    {"MyBallInOurDefenceArea", {-6, 0, 0}, {-5, 0, 0}, {3, 0, 0}, 2, URGENCY_DEFEND},
-    {"MateBallInOurDefenceArea", {0, 0, 0}, {-5, 0, 0}, {-5, 0.5, 0}, 2, URGENCY_DEFEND},
+    // In front of the own goal the goalie and the central defenders clear it.
+    {"MyBallInFrontOfOurGoal", {-9.5, 0, 0}, {-8.5, 0, 0}, {3, 0, 0}, 2, URGENCY_DEFEND},
+    {"MateBallInFrontOfOurGoal", {0, 0, 0}, {-8.01, 0, 0}, {-8, 0.5, 0}, 2, URGENCY_DEFEND},
+    // Farther out in the defence box a free man plays the ball as anywhere.
+    {"MyBallInOurDefenceBoxOutsideTheGoalFront", {-6, 0, 0}, {-5, 0, 0}, {3, 0, 0}, 2, ATTACK_SHOOT},
+    {"MyBallOnTheGoalFrontLine", {-9, 0, 0}, {-8, 0, 0}, {3, 0, 0}, 2, ATTACK_SHOOT},
+    {"MateBallInOurDefenceBoxOutsideTheGoalFront", {0, 0, 0}, {-5, 0, 0}, {-5, 0.5, 0}, 2, ASSIST_ATTACK},
     {"MateBallInOurDefenceAreaIAmPairNearest", {0, 0, 0}, {-5, 0, 0}, {-5, 0.5, 0}, 8, ATTACK_SHOOT},
     {"MateAheadAndFarFromMe", {0, 0, 0}, {3, 2, 0}, {3, 1.5, 0}, 2, ASSIST_ATTACK},
     {"MateAheadAndWithinHalfMetre", {0, 0, 0}, {3, 0, 0}, {0.5, 0, 0}, 2, AVOID_TEAM},
@@ -89,7 +94,7 @@ const YieldRow kYield[] = {
     {"MateFartherLeavesItToMe", {3, 0, 0}, {6.5, 0, 0}, 0.1, ATTACK_SHOOT},
     {"MateOnTheGroundDoesNotCount", {3, 0, 0}, {2.5, 0.3, -100}, 0.1, ATTACK_SHOOT},
     {"MateNotSeenForTwoSecondsDoesNotCount", {3, 0, 0}, {2.5, 0.3, 0}, 2.0, ATTACK_SHOOT},
-    {"MateNearerWithTheBallInOurDefenceArea", {-5, 0, 0}, {-4.5, 0.2, 0}, 0.1, URGENCY_DEFEND},
+    {"MateNearerWithTheBallInOurDefenceBox", {-5, 0, 0}, {-4.5, 0.2, 0}, 0.1, ASSIST_ATTACK},
 };
 
 class YieldToFreeMan : public testing::TestWithParam<YieldRow> {};
