@@ -1,6 +1,7 @@
 // Kick targets: where to shoot at the goal, where to stand to shoot, and the
 // points and tests of dribbling at the goal.
 
+#include <algorithm>
 #include <cmath>
 
 #include "worldmodel/worldmodel.h"
@@ -66,6 +67,60 @@ Vector PastNearBlocker(const WorldModel& w, const Vector& vAim) {
   return Vector(blocker->vPos.Vx - uy * kPassBeside * pass, blocker->vPos.Vy + ux * kPassBeside * pass, 0);
 }
 
+// An opponent standing where the shooter must stand, just behind the ball on
+// the line from the aim: the walk there ends short of it and the approach
+// never starts, so the shooter stood still by the ball (for 70 s in a match
+// against a defender standing with the ball at its feet). The aim then turns
+// round the ball, away from that opponent, by the first of 45, 90 and 135
+// degrees that leaves both stand points free; the ball is played off the
+// robot first.
+const double kStandNear = 0.15;  // m behind the ball: the push's stand point
+const double kStandFar = 0.4;    // m behind the ball: the kick's stand point
+const double kStandTaken = 0.35; // m: an opponent this near a stand point takes it
+
+double NearestToStandPoints(const WorldModel& w, const Vector& b, double ux, double uy) {
+  double nearest = 1e9;
+  for (const VecPosInfo& opp : w.m_Opponent) {
+    if (!w.SeenStandingWithin(opp, kSeen)) continue;
+    for (double dist : {kStandNear, kStandFar}) {
+      const double d = std::hypot(opp.vPos.Vx - (b.Vx - ux * dist), opp.vPos.Vy - (b.Vy - uy * dist));
+      nearest = std::min(nearest, d);
+    }
+  }
+  return nearest;
+}
+
+Vector ClearOfStandPoints(const WorldModel& w, const Vector& vAim) {
+  Vector b = w.m_vBallPos;
+  b.SetVz(0);
+  const double lx = vAim.Vx - b.Vx, ly = vAim.Vy - b.Vy;
+  const double len = std::hypot(lx, ly);
+  if (len < 1e-9 || NearestToStandPoints(w, b, lx / len, ly / len) >= kStandTaken) return vAim;
+  // Turn first to the side that moves the stand points away from the nearest
+  // opponent behind the ball.
+  double side = 1;
+  double nearest = 1e9;
+  for (const VecPosInfo& opp : w.m_Opponent) {
+    if (!w.SeenStandingWithin(opp, kSeen)) continue;
+    const double d = std::hypot(opp.vPos.Vx - b.Vx, opp.vPos.Vy - b.Vy);
+    if (d >= nearest) continue;
+    nearest = d;
+    // The stand points lie at -u; turning the aim by +a moves them toward
+    // the left of -u, so turn the other way when the opponent is left of -u.
+    const double across = (-lx) * (opp.vPos.Vy - b.Vy) - (-ly) * (opp.vPos.Vx - b.Vx);
+    side = across > 0 ? -1 : 1;
+  }
+  for (double deg : {45.0, 90.0, 135.0}) {
+    for (double sgn : {side, -side}) {
+      const double a = sgn * deg * M_PI / 180;
+      const double ux = (lx * std::cos(a) - ly * std::sin(a)) / len;
+      const double uy = (lx * std::sin(a) + ly * std::cos(a)) / len;
+      if (NearestToStandPoints(w, b, ux, uy) >= kStandTaken) return Vector(b.Vx + ux * len, b.Vy + uy * len, 0);
+    }
+  }
+  return vAim;
+}
+
 }  // namespace
 
 // Where the bisector of the angle under which the inner goal points
@@ -85,7 +140,7 @@ Vector WorldModel::GetGoalPos() {
   Vector p = sum + b;
   Vector aim = geometry.GetIntersectionPoint(geometry.MakeLineWithTwoVec(m_vBallPos, p), OppGoalLine());
   double best = ShotLaneWidth(aim);
-  if (best >= kClearLane) return aim;
+  if (best >= kClearLane) return ClearOfStandPoints(*this, aim);
   for (double y = -kAimReach; y <= kAimReach + 1e-9; y += kAimStep) {
     const Vector candidate(10.5, y, 0);
     const double w = ShotLaneWidth(candidate);
@@ -94,7 +149,7 @@ Vector WorldModel::GetGoalPos() {
       aim = candidate;
     }
   }
-  return PastNearBlocker(*this, aim);
+  return ClearOfStandPoints(*this, PastNearBlocker(*this, aim));
 }
 
 // The distance from the lane between the ball and vAim to the nearest

@@ -374,6 +374,48 @@ TEST(GoalPos, AnOpponentInTheLaneNearTheBallIsPlayedPast) {
   }
 }
 
+// An opponent standing where the shooter must stand (0.15-0.4 m behind the
+// ball on the line from the aim) turns the aim round the ball, away from it,
+// by 45, 90 or 135 degrees, until both stand points are 0.35 m clear of it.
+TEST(GoalPos, AnOpponentOnTheStandPointTurnsTheAim) {
+  struct Case {
+    const char* what;
+    double bx, by, ox, oy;
+    bool turned;
+  } cases[] = {
+      {"defender with the ball at its feet, near the goal", 7.84, -1.84, 7.5, -2.0, true},
+      {"straight behind the ball on the centre line", 5, 0, 4.7, 0.05, true},
+      {"0.4 m behind, just right of the line", 3, 1, 2.6, 0.9, true},
+      {"1 m behind the ball", 5, 0, 4, 0, false},
+      {"beside the ball", 5, 0, 5, 0.6, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (VecPosInfo& o : wm.m_Opponent) o = VecPosInfo();
+    wm.m_dServerTime = 50;
+    SetBall(c.bx, c.by);
+    const Vector plain = wm.GetGoalPos();
+    wm.m_Opponent[5].vPos = Vector(c.ox, c.oy, 0.4);
+    wm.m_Opponent[5].dTime = 49;
+    const Vector g = wm.GetGoalPos();
+    const double gx = g.Vx - c.bx, gy = g.Vy - c.by;
+    const double len = std::hypot(gx, gy);
+    if (!c.turned) {
+      EXPECT_NEAR(g.Vx, plain.Vx, 1e-9);
+      EXPECT_NEAR(g.Vy, plain.Vy, 1e-9);
+      continue;
+    }
+    EXPECT_NEAR(len, std::hypot(plain.Vx - c.bx, plain.Vy - c.by), 1e-9);
+    for (double behind : {0.15, 0.4}) {
+      const double sx = c.bx - gx / len * behind, sy = c.by - gy / len * behind;
+      EXPECT_GE(std::hypot(sx - c.ox, sy - c.oy), 0.35) << behind;
+    }
+    const double turn = std::fabs(AngleGap(Dir(gx, gy), Dir(plain.Vx - c.bx, plain.Vy - c.by)));
+    EXPECT_NEAR(std::fmod(turn + 1e-6, 45), 1e-6, 1e-5) << turn;
+    EXPECT_GT(turn, 1);
+  }
+}
+
 TEST(GoalPos, OpponentsSeenLongAgoOrLyingDoNotCount) {
   SetBall(5, 0);
   wm.m_dServerTime = 50;

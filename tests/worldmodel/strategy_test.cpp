@@ -383,7 +383,7 @@ TEST(SituationEveryCycle, RefreshedByTheUpdateWithThePreviousShotTarget) {
   scene.ShowLandmarks({F_F1R, F_G1R, F_G2R, F_F2R});
   scene.ShowBall(true);
   scene.ShowTeamMate(2, -1.5, 2.3);
-  scene.ShowOpponent(4, -2.2, 1.7);
+  scene.ShowOpponent(4, -2.1, 1.45);  // beside the ball, clear of the shooter's stand points
   scene.SetBall(-2, 2);
   wm.vGoalPos = Vector(10.5, 5, 0);  // a target held from before
   scene.Cycle();
@@ -402,7 +402,7 @@ TEST(SituationEveryCycle, RefreshedByTheUpdateWithThePreviousShotTarget) {
   EXPECT_NEAR(sc.dClosestDistBallTeammate, std::hypot(0.5, 0.3), 0.05);
   EXPECT_EQ(sc.iClosestDistBallFreeManNum, 2);
   EXPECT_EQ(sc.iClosestDistBallOppNum, 4);
-  EXPECT_NEAR(sc.dClosestDistBallOpp, std::hypot(0.2, 0.3), 0.05);
+  EXPECT_NEAR(sc.dClosestDistBallOpp, std::hypot(0.1, 0.55), 0.05);
   EXPECT_FALSE(sc.bIsTeammateClosestToBall);
   // The first cycle's lane ran to the target held before it.
   EXPECT_EQ(sc.TeamShootLine.vPoint2.Vy, 5);
