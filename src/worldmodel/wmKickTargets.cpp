@@ -127,7 +127,8 @@ Vector ClearOfStandPoints(const WorldModel& w, const Vector& vAim) {
 // (10.5, +-0.7) are seen from the ball meets the goal line. When an opponent
 // stands in that lane (a keeper on the goal line, a defender in front of the
 // ball), the shot goes to the point of the goal mouth with the widest lane;
-// an opponent in it near the ball is passed first.
+// an opponent in it near the ball is passed first. An opponent on the
+// shooter's stand point behind the ball turns the aim round the ball.
 Vector WorldModel::GetGoalPos() {
   Vector b = m_vBallPos;
   b.SetVz(0);
