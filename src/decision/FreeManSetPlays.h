@@ -26,13 +26,15 @@ struct FreeManFlags {
   }
 };
 
-// The other side's set plays: the rules keep us 2 m from the ball. A player
-// stands at kKeepOff, and one found nearer than kTooNear walks out; the
-// margins cover the drift of marking time and the torso's place over the feet.
+// The other side's set plays: the rules keep us 2 m from the ball. The
+// referee carries off a robot any part of whose body comes inside that circle,
+// so a standing robot is safe only beyond about 2.35 m (its feet and arms
+// reach past the torso) and a walking one needs more. A player stands at
+// kKeepOff, and one found nearer than kTooNear walks out.
 namespace setplay {
 
-const double kKeepOff = 2.5;
-const double kTooNear = 2.2;
+const double kKeepOff = 2.8;
+const double kTooNear = 2.5;
 
 // Free kicks (given after a second touch by a taker), by our side.
 bool IsFreeKickUs();

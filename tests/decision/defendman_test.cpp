@@ -417,7 +417,7 @@ TEST_P(DefendManKeepOff, WalksOutOfTheBallsCircle) {
   const Vector t = d.First("skill.WalkTo").vTarget;
   EXPECT_NEAR(t.Vx, c.target.Vx, 1e-3);
   EXPECT_NEAR(t.Vy, c.target.Vy, 1e-3);
-  EXPECT_NEAR(std::hypot(t.Vx - c.ball.Vx, t.Vy - c.ball.Vy), 2.5, 1e-9);
+  EXPECT_NEAR(std::hypot(t.Vx - c.ball.Vx, t.Vy - c.ball.Vy), 2.8, 1e-9);
   // Arrived: marks time, and then stays, being out of the circle.
   d.Cycle();
   EXPECT_EQ(d.State(), STEP_PERIOD);
@@ -426,16 +426,16 @@ TEST_P(DefendManKeepOff, WalksOutOfTheBallsCircle) {
 INSTANTIATE_TEST_SUITE_P(
     Modes, DefendManKeepOff,
     testing::Values(
-        // 1 m straight behind the ball: 2.5 m straight behind it.
-        KeepOffCase{"KickInBehind", "KickIn_Right", Vector(-4, 6, 0), Vector(-3, 6, 0), true, Vector(-5.5, 6, 0)},
-        KeepOffCase{"FreeKickBehind", "free_kick_right", Vector(-4, 0, 0), Vector(-3, 0, 0), true, Vector(-5.5, 0, 0)},
+        // 1 m straight behind the ball: 2.8 m straight behind it.
+        KeepOffCase{"KickInBehind", "KickIn_Right", Vector(-4, 6, 0), Vector(-3, 6, 0), true, Vector(-5.8, 6, 0)},
+        KeepOffCase{"FreeKickBehind", "free_kick_right", Vector(-4, 0, 0), Vector(-3, 0, 0), true, Vector(-5.8, 0, 0)},
         // Outside the field beside the ball: into the field towards our goal.
         KeepOffCase{"KickInOutsideTheField", "KickIn_Right", Vector(-3, 7.5, 0), Vector(-3, 7, 0), true,
-                    Vector(-3 - 2.5 * 7.5 / std::hypot(7.5, 7), 7 - 2.5 * 7 / std::hypot(7.5, 7), 0)},
+                    Vector(-3 - 2.8 * 7.5 / std::hypot(7.5, 7), 7 - 2.8 * 7 / std::hypot(7.5, 7), 0)},
         // On the ball: towards our goal.
-        KeepOffCase{"FreeKickOnTheBall", "free_kick_right", Vector(2, 0, 0), Vector(2, 0, 0), true, Vector(-0.5, 0, 0)},
-        // 2.3 m away is near enough; our own kick-in or free kick: no walk.
-        KeepOffCase{"KickInFarEnough", "KickIn_Right", Vector(-5.3, 6, 0), Vector(-3, 6, 0), false, Vector()},
+        KeepOffCase{"FreeKickOnTheBall", "free_kick_right", Vector(2, 0, 0), Vector(2, 0, 0), true, Vector(-0.8, 0, 0)},
+        // 2.6 m away is far enough; our own kick-in or free kick: no walk.
+        KeepOffCase{"KickInFarEnough", "KickIn_Right", Vector(-5.6, 6, 0), Vector(-3, 6, 0), false, Vector()},
         KeepOffCase{"OurKickIn", "KickIn_Left", Vector(-4, 6, 0), Vector(-3, 6, 0), false, Vector()},
         KeepOffCase{"OurFreeKick", "free_kick_left", Vector(-4, 0, 0), Vector(-3, 0, 0), false, Vector()}),
     [](const testing::TestParamInfo<KeepOffCase>& info) { return std::string(info.param.name); });

@@ -108,17 +108,17 @@ const TargetRow kTargets[] = {
     {"KickInSupport", "KickIn_Left", 9, {5, -3, 0}, {2, 7, 0}, KICKINUS_ASSIST_ATTACK, {3, 0, 0}},
     {"KickInSupportNearGoal", "KickIn_Left", 9, {-5, -5, 0}, {8, 7, 0}, KICKINUS_ASSIST_ATTACK, {8, 0, 0}},
     {"KickInSupportDeep", "KickIn_Left", 9, {5, -5, 0}, {-8, 7, 0}, KICKINUS_ASSIST_ATTACK, {0, 5.25, 0}},
-    {"OppKickInDefence", "KickIn_Right", 9, {-2.5, 5, 0}, {-2.5, 6, 0}, KICKINOPP_DEFEND, {-4.66, 4.38, 0}},
+    {"OppKickInDefence", "KickIn_Right", 9, {-2.5, 5, 0}, {-2.5, 6, 0}, KICKINOPP_DEFEND, {-4.74, 4.32, 0}},
     {"OppKickInSecond", "KickIn_Right", 9, {5, 0, 0}, {2, 7, 0}, KICKINOPP_ASSIST_DEFEND, {-1, 0, 0}},
     {"CornerSupportBallRight", "corner_kick_left", 10, {-5, 5, 0}, {10.5, -7, 0}, CORNERKICKUS_ASSIST_ATTACK, {9.5, 0.5, 0}},
     {"CornerSupportBallLeft", "corner_kick_left", 10, {-5, -5, 0}, {10.5, 7, 0}, CORNERKICKUS_ASSIST_ATTACK, {9.5, -0.5, 0}},
-    {"OppCornerDefence", "corner_kick_right", 11, {-8, -3, 0}, {-10.5, -7, 0}, CORNERKICKOPP_DEFEND, {-10.5, -4.3, 0}},
+    {"OppCornerDefence", "corner_kick_right", 11, {-8, -3, 0}, {-10.5, -7, 0}, CORNERKICKOPP_DEFEND, {-10.5, -4.2, 0}},
     {"OppCornerSecond", "corner_kick_right", 11, {5, 5, 0}, {-10.5, -7, 0}, CORNERKICKOPP_ASSIST_DEFEND, {-1, 0, 0}},
     {"GoalKickLeft", "goal_kick_left", 9, {-5, 0, 0}, {-9, 0, 0}, GOALKICKUS_LEFT, {-9, 3.3, 0}},
     {"GoalKickRight", "goal_kick_left", 10, {-5, -0.1, 0}, {-9, 0, 0}, GOALKICKUS_RIGHT, {-3, -2, 0}},
-    {"OppGoalKick7", "goal_kick_right", 7, {5, -1, 0}, {9, 0, 0}, GOALKICKOPP_RIGHT, {7, 1.5, 0}},
-    {"OppGoalKick8", "goal_kick_right", 8, {5, -1, 0}, {9, 0, 0}, GOALKICKOPP_RIGHT, {6.5, 0, 0}},  // 2.5 m off the ball
-    {"OppGoalKick9", "goal_kick_right", 9, {5, -1, 0}, {9, 0, 0}, GOALKICKOPP_RIGHT, {7, -1.5, 0}},
+    {"OppGoalKick7", "goal_kick_right", 7, {5, -1, 0}, {9, 0, 0}, GOALKICKOPP_RIGHT, {6.76, 1.68, 0}},
+    {"OppGoalKick8", "goal_kick_right", 8, {5, -1, 0}, {9, 0, 0}, GOALKICKOPP_RIGHT, {6.2, 0, 0}},  // 2.8 m off the ball
+    {"OppGoalKick9", "goal_kick_right", 9, {5, -1, 0}, {9, 0, 0}, GOALKICKOPP_RIGHT, {6.76, -1.68, 0}},
     {"OppGoalKick10", "goal_kick_right", 10, {5, -1, 0}, {9, 0, 0}, GOALKICKOPP_RIGHT, {4, -2.2, 0}},
     {"OppGoalKick11", "goal_kick_right", 11, {5, -1, 0}, {9, 0, 0}, GOALKICKOPP_RIGHT, {4, 0, 0}},
 };
@@ -248,7 +248,7 @@ TEST(OppGoalKick, LeftRoleOnlyReports) {
 }
 
 // The left role of the other side's goal kick standing near the ball walks
-// out to 2.5 m from it (straight away from the ball), then marks time.
+// out to 2.8 m from it (straight away from the ball), then marks time.
 TEST(OppGoalKick, LeftRoleNearTheBallWalksOut) {
   DecisionDriver d(10);
   d.SetPlayMode("goal_kick_right");
@@ -258,15 +258,15 @@ TEST(OppGoalKick, LeftRoleNearTheBallWalksOut) {
   QuietCycle(d);
   EXPECT_EQ(decision.Freeman_Situation, GOALKICKOPP_LEFT);
   ASSERT_EQ(d.Actions(), Names({"skill.WalkTo"}));
-  ExpectAt(d.First("skill.WalkTo").vTarget, 6.5, 0);
+  ExpectAt(d.First("skill.WalkTo").vTarget, 6.2, 0);
   QuietCycle(d);
   EXPECT_EQ(d.State(), STEP_PERIOD);
 }
 
-// ---- the other side's set plays: 2.5 m from the ball ----
+// ---- the other side's set plays: 2.8 m from the ball ----
 
-// A target the set play gives nearer the ball than 2.5 m is moved out to
-// 2.5 m on the same side of the ball; one that would leave the field goes
+// A target the set play gives nearer the ball than 2.8 m is moved out to
+// 2.8 m on the same side of the ball; one that would leave the field goes
 // towards our goal instead. The second defender (not the nearer of 9's
 // partner, the centre spot, and itself) takes 1 m goal-side of the opponent
 // beside the ball.
@@ -283,11 +283,11 @@ struct KeepOffRow {
 
 const KeepOffRow kKeepOff[] = {
     {"KickInBesideTheTaker", "KickIn_Right", 9, {5, 0, 0}, {-2, 6.5, 0}, {-1.7, 6.5, 0}, KICKINOPP_ASSIST_DEFEND,
-     {-4.5, 6.5, 0}},
+     {-4.8, 6.5, 0}},
     {"FreeKickBesideTheTaker", "free_kick_right", 9, {5, -5, 0}, {-2, 1, 0}, {-1.7, 1, 0}, KICKINOPP_ASSIST_DEFEND,
-     {-4.5, 1, 0}},
+     {-4.8, 1, 0}},
     {"CornerBesideTheTaker", "corner_kick_right", 11, {5, 5, 0}, {-10.5, -6.8, 0}, {-10.2, -6.8, 0},
-     CORNERKICKOPP_ASSIST_DEFEND, {-10.5, -4.3, 0}},
+     CORNERKICKOPP_ASSIST_DEFEND, {-10.5, -4.0, 0}},
 };
 
 class KeepOff : public testing::TestWithParam<KeepOffRow> {};
@@ -306,7 +306,7 @@ TEST_P(KeepOff, TargetIsOutsideTheBallsCircle) {
   const Vector t = d.First("skill.WalkTo").vTarget;
   EXPECT_NEAR(t.Vx, r.target.Vx, 1e-9);
   EXPECT_NEAR(t.Vy, r.target.Vy, 1e-9);
-  EXPECT_GE(std::hypot(t.Vx - r.ball.Vx, t.Vy - r.ball.Vy), 2.5 - 1e-9);
+  EXPECT_GE(std::hypot(t.Vx - r.ball.Vx, t.Vy - r.ball.Vy), 2.8 - 1e-9);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, KeepOff, testing::ValuesIn(kKeepOff),

@@ -4,10 +4,9 @@
 // set up with the trainer in game time (synchronised server): the ball and
 // our player are placed in open play, then the set play begins there.
 //
-// Not run (run by hand with --gtest_also_run_disabled_tests): free men
-// walking off at the other side's kick-in or free kick, our kick-in and free
-// kick taker reaching and touching the ball, and our kick-off taken; see each
-// for why.
+// Not run (run by hand with --gtest_also_run_disabled_tests): our kick-in
+// and free kick taker reaching and touching the ball, and our kick-off taken;
+// see each for why.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -32,8 +31,8 @@ using testsupport::RealMatch;
 const double kOut = 9;
 // In the other side's set plays our players keep kKeepOff from the ball, and
 // one nearer than kWalkOut walks out.
-const double kKeepOff = 2.5;
-const double kWalkOut = 2.2;
+const double kKeepOff = 2.8;
+const double kWalkOut = 2.5;
 
 struct Scenario {
   const char* name;
@@ -142,25 +141,20 @@ Seen Play(const Scenario& s, std::string& error, const std::function<bool(const 
   return seen;
 }
 
-// Our player starts 2.3 m from the ball, inside the 2.5 m it keeps and out
-// of the referee's reach for a player standing still (it carries a robot
-// placed 0.6 m from the ball off within 0.3 s, and one 2.1 m away within
-// 2 s), and the set play starts at once: left standing in open play it would
+// Our player starts 2.45 m from the ball, inside the 2.5 m from which it
+// walks out and out of the referee's reach for a player standing still: the
+// referee carries off a robot any part of which comes inside the 2 m circle,
+// which for a torso 2.28-2.35 m from the ball happened in about one run in
+// three. The set play starts at once: left standing in open play it would
 // walk at the ball.
 const Scenario kTheirs[] = {
     // Defender beside the ball at their kick-in: its place is off the ball.
-    {"KickInDefender", "KickIn_Right", 4, -2, 6.95, -1.6, -1.65, 0},
+    {"KickInDefender", "KickIn_Right", 4, -2, 6.95, -1.73, -1.73, 0},
     // Free man in front of their goal at their goal kick (the left role).
-    {"GoalKickFreeMan", "goal_kick_right", 8, 9, 0, -1.6, 1.65, 0},
-};
-
-// Free men that walk off to their defending place at a kick-in or free kick:
-// the referee carried them off in each run, 1-2 s into the set play, from
-// 2.30-2.35 m while they walked away from the ball (a robot standing 2.15 m
-// from the ball is left alone); not run until that is understood.
-const Scenario kTheirsWalking[] = {
-    {"KickInFreeMan", "KickIn_Right", 9, -2, 6.95, -1.6, -1.65, 0},
-    {"FreeKickFreeMan", "free_kick_right", 9, 1, 6.95, -1.6, -1.65, 0},
+    {"GoalKickFreeMan", "goal_kick_right", 8, 9, 0, -1.73, 1.73, 0},
+    // Free men that walk off to their defending place at a kick-in or free kick.
+    {"KickInFreeMan", "KickIn_Right", 9, -2, 6.95, -1.73, -1.73, 0},
+    {"FreeKickFreeMan", "free_kick_right", 9, 1, 6.95, -1.73, -1.73, 0},
 };
 
 void KeepsOut(const Scenario& s) {
@@ -188,15 +182,6 @@ TEST_P(RealTheirSetPlay, OurPlayerKeepsOutOfTheTwoMetres) {
 INSTANTIATE_TEST_SUITE_P(Table, RealTheirSetPlay, testing::ValuesIn(kTheirs),
                          [](const testing::TestParamInfo<Scenario>& i) { return i.param.name; });
 
-class RealTheirSetPlayWalking : public testing::TestWithParam<Scenario> {};
-
-TEST_P(RealTheirSetPlayWalking, DISABLED_OurPlayerKeepsOutOfTheTwoMetres) {
-  REQUIRE_REAL_SERVER();
-  KeepsOut(GetParam());
-}
-
-INSTANTIATE_TEST_SUITE_P(Table, RealTheirSetPlayWalking, testing::ValuesIn(kTheirsWalking),
-                         [](const testing::TestParamInfo<Scenario>& i) { return i.param.name; });
 
 const Scenario kOurs[] = {
     {"KickIn", "KickIn_Left", 9, 2, 6.95, -1.5, -1.8, 1},
