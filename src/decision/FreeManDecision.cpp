@@ -17,6 +17,8 @@ void PlayOn(Decision& d, FreeManFlags& f) {
   d.bFirstCheck = false;
   f.ClearPreparation();
 
+  if (freeman::HoldOffAfterKickOff(d, f)) return;
+
   if (f.bFirstGoalAssist) {
     if (wm.GetGameTime() - f.dStartTime < 1)
       toACT.StaticWalk();
@@ -49,6 +51,7 @@ bool Decision::FreeMan_DO() {
   UpdatePlayMode();
   // GameOver ends the process whatever the robot is doing (getting up too).
   if (wm.IsGameOver()) GameOver();
+  freeman::TrackKickOff(f);
 
   if (wm.IsBeforeKickOff()) {
     freeman::BeforeKickOff(*this, f);

@@ -22,11 +22,17 @@ struct KickOffRow {
   Vector rightFirst, rightLater; // second stage, team on the right
 };
 
+// Our kick-off taker's place: the ball on the centre spot 0.21 m ahead of
+// its torso and 0.055 m to its right, in front of the right foot, where a
+// kick from standing sends it straight at the other goal.
+const Vector kKickOffSpot(-0.21, 0.055, 0);
+
 // The rows a team uses when the other side kicks off (left later, right
 // first) keep every player 2 m from the ball: 8 waits at (-2.5, 0) there.
+// At our own kick-offs (left first, right later) 8 stands on the kick spot.
 const KickOffRow kKickOffFormation[] = {
     {7, {-1, 0, 0}, {-4.5, 1, 0}, {-1, -2, 0}, {-1, 2, 0}, {-1, -2, 0}},
-    {8, {-2, 2, 0}, {-2.5, -1, 0}, {-2.5, 0, 0}, {-2.5, 0, 0}, {-1, 0, 0}},
+    {8, {-2, 2, 0}, kKickOffSpot, {-2.5, 0, 0}, {-2.5, 0, 0}, kKickOffSpot},
     {9, {-2, -2, 0}, {-5, 3, 0}, {-1.5, 2, 0}, {-1.5, -2, 0}, {-1.5, 2, 0}},
     {10, {-3, 1, 0}, {-6.8, 3, 0}, {-2, 1, 0}, {-3, 0.5, 0}, {-2, 1.5, 0}},
     {11, {-4, -1, 0}, {-6.8, -3, 0}, {-3, -2, 0}, {-4, -0.5, 0}, {-3, -1.5, 0}},
@@ -39,10 +45,10 @@ struct GoalRow {
 };
 
 // After a goal for us the other side kicks off: every place is 2 m or more
-// from the centre spot.
+// from the centre spot. After theirs we kick off, 8 from the kick spot.
 const GoalRow kGoalFormation[] = {
-    {7, {-2, 0, 0}, {-2, 1, 0}, {-2, -2, 0}, {-0.18, 0.01, -20}},
-    {8, {-3, -2, 0}, {-2.5, 0, 0}, {-2, 2, 0}, {-3, -1.5, 0}},
+    {7, {-2, 0, 0}, {-2, 1, 0}, {-2, -2, 0}, {-1, -2, 0}},
+    {8, {-3, -2, 0}, {-2.5, 0, 0}, {-2, 2, 0}, kKickOffSpot},
     {9, {-4, 2, 0}, {-2.2, -1.1, 0}, {-4, -3, 0}, {-4, 1.5, 0}},
     {10, {-5, -3, 0}, {-2.5, 1, 0}, {-3, 3, 0}, {-5, -2.5, 0}},
     {11, {-6, 3, 0}, {-3, -1, 0}, {-5, -4, 0}, {-6, 2.5, 0}},
@@ -58,8 +64,14 @@ const TargetRow kGoalKickOppTargets[] = {
     {7, {7, 1.5, 0}}, {8, {8, 0, 0}}, {9, {7, -1.5, 0}}, {10, {4, -2.2, 0}}, {11, {4, 0, 0}},
 };
 
-// How far behind the ball the kick-off taker waits.
-const double kKickOffWait = 0.5;
+// Our kick-off taker, the point behind the ball it walks to when it does
+// not stand on the kick spot, and the distance from which the kick approach
+// takes over.
+const int kKickOffTaker = 8;
+const double kKickOffWalkTo = 0.3;
+const double kKickOffApproach = 0.4999;
+// Game seconds after which the referee drops a kick-off ball nobody touched.
+const double kKickOffDrop = 15;
 
 // The row of uniform number unum; a zero row for a number the table lacks.
 template <typename Row, size_t N>
@@ -156,6 +168,54 @@ void CornerTaker(Decision& d) {
   }
 }
 
+// The kick-off kick, continued each cycle until the robot is back in the
+// walking posture. The taker then stands still: marking time straight after
+// the kick threw it over backwards in 2 of 3 runs.
+void ContinueKickOffKick(Decision& d) {
+  if (!toSkill.KickBall(false)) return;
+  d.ClearAll();
+  d.Motion_State = ACTION_READY;
+}
+
+// Our kick-off taker: one touch, a kick. On the kick spot the ball lies
+// ready and it kicks at once, from standing; otherwise it walks up behind
+// the ball and the kick approach sets it up (its small steps may touch the
+// ball first, which starts play; the taker then holds off). A walk through
+// the ball touches it again and again, which the referee punishes.
+void KickOffTaker(Decision& d) {
+  if (d.Motion_State == KICKBOAL_PERIOD) {
+    ContinueKickOffKick(d);
+    return;
+  }
+  Vector ball = wm.m_vBallPos;
+  ball.SetVz(0);
+  const Vector target = ball + Vector(5, 0, 0);
+  if (d.Motion_State == MICRO_PERIOD) {
+    std::cout << "    skill.MicroAdjustForShoot" << '\n';
+    if (toSkill.MicroAdjustForShoot(target, false, false)) {
+      d.ClearAll();
+      d.Motion_State = ACTION_READY;
+    }
+    return;
+  }
+  const double dist = wm.GetDistInXY(wm.m_vSelfPos, ball);
+  if (dist < kKickOffApproach && (d.Motion_State == ACTION_READY || d.Motion_State == WALK_PERIOD)) {
+    d.ClearAll();
+    if (wm.IsKickable(target)) {
+      d.Motion_State = KICKBOAL_PERIOD;
+      ContinueKickOffKick(d);
+    } else {
+      d.Motion_State = MICRO_PERIOD;
+      std::cout << "    skill.MicroAdjustForShoot" << '\n';
+      toSkill.MicroAdjustForShoot(target, false, false);
+    }
+    return;
+  }
+  d.KickOffPos = ball + Vector(-kKickOffWalkTo, 0, 0);
+  d.SetPlayWalk(d.KickOffPos);
+  std::cout << "    skill.WalkTo" << '\n';
+}
+
 // Walk out of the ball's circle to the nearest point at the keep-off distance.
 // Once out, the walk ends and the player marks time.
 void WalkOutOfTheCircle(Decision& d) {
@@ -191,6 +251,16 @@ Vector ClearOfBall(Vector target) {
 }
 
 bool TooNearBall() { return wm.GetDistInXY(wm.m_vSelfPos, wm.m_vBallPos) < kTooNear; }
+
+bool AnotherRobotAtBall() {
+  for (int n = 1; n <= 11; ++n) {
+    const Vector mate = wm.GetTeammatePos(n);
+    if (n != wm.GetUnum() && mate.Vz > -50 && wm.GetDistInXY(mate, wm.m_vBallPos) < kAtBall) return true;
+    const Vector opp = wm.GetOppPos(n);
+    if (opp.Vz > -50 && wm.GetDistInXY(opp, wm.m_vBallPos) < kAtBall) return true;
+  }
+  return false;
+}
 
 }  // namespace setplay
 
@@ -243,19 +313,11 @@ void GoalOpp(Decision& d, FreeManFlags& f) {
 void KickOffUs(Decision& d, FreeManFlags& f) {
   f.ClearPreparation();
   switch (wm.GetUnum()) {
-    case 8: {
-      // The taker goes up to the ball and waits behind it without touching
-      // it. On this field a kick-off taker that touches the ball a second
-      // time before anyone else gives the opponent a free kick, and a walk
-      // through the ball touches it again and again; an untouched ball is
-      // dropped after 15 s and open play starts from the centre.
+    case kKickOffTaker:
+      // An own position exactly on the ball is not known yet.
       if (wm.GetDistInXY(wm.m_vSelfPos, wm.m_vBallPos) == 0) break;
-      d.KickOffPos = wm.m_vBallPos + Vector(-kKickOffWait, 0, 0);
-      d.KickOffPos.SetVz(0);
-      d.SetPlayWalk(d.KickOffPos);
-      std::cout << "    skill.WalkTo" << '\n';
+      KickOffTaker(d);
       break;
-    }
     case 7:
       f.bFirstGoalAssist = true;
       f.dStartTime = wm.GetGameTime();
@@ -269,6 +331,42 @@ void KickOffUs(Decision& d, FreeManFlags& f) {
     default:
       break;
   }
+}
+
+void TrackKickOff(FreeManFlags& f) {
+  const double now = wm.GetGameTime();
+  if (wm.IsKickOffUs()) {
+    if (f.dKickOffStart < 0) f.dKickOffStart = now;
+    f.bKickOffInTime = now - f.dKickOffStart < kKickOffDrop;
+    return;
+  }
+  if (f.dKickOffStart >= 0) {
+    f.bHoldOff = wm.IsPlayOn() && f.bKickOffInTime && wm.GetUnum() == kKickOffTaker;
+    f.dKickOffStart = -1;
+  }
+  if (!wm.IsPlayOn()) f.bHoldOff = false;
+}
+
+bool HoldOffAfterKickOff(Decision& d, FreeManFlags& f) {
+  if (!f.bHoldOff) return false;
+  // The kick that started play runs to its end.
+  if (d.Motion_State == KICKBOAL_PERIOD) {
+    ContinueKickOffKick(d);
+    return true;
+  }
+  if (setplay::AnotherRobotAtBall()) {
+    f.bHoldOff = false;
+    return false;
+  }
+  // A walk or an approach under way ends with its stopping form (a kick the
+  // approach has begun runs to its end); then the taker stands still.
+  if (d.Motion_State == MICRO_PERIOD)
+    d.Motion_State = STOP_MICRO_PERIOD;
+  else if (d.Motion_State == WALK_PERIOD)
+    d.Motion_State = STOP_WALK_PERIOD;
+  else
+    d.Motion_State = ACTION_READY;
+  return true;
 }
 
 void KickOffOpp(Decision&, FreeManFlags& f) {

@@ -16,6 +16,9 @@ struct FreeManFlags {
   bool firsttime = false;        // the first BeforeKickOff of the run is over; never reset
   bool bFirstGoalAssist = false; // hold 7 and 11 still after our kick-off
   double dStartTime = 0;         // game time at which that hold started
+  double dKickOffStart = -1;     // game time our kick-off began; -1 outside it
+  bool bKickOffInTime = false;   // our kick-off is still short of the ball's drop
+  bool bHoldOff = false;         // the taker, after its kick: leave the ball alone
 
   // The preparation flags, cleared by PlayOn and the kick-offs.
   void ClearPreparation() {
@@ -45,6 +48,10 @@ bool IsFreeKickOpp();
 Vector ClearOfBall(Vector target);
 // True when the own position is nearer the ball than kTooNear.
 bool TooNearBall();
+// True when a robot other than this one, team-mate or opponent, is believed
+// within kAtBall of the ball.
+bool AnotherRobotAtBall();
+const double kAtBall = 0.4;
 
 }  // namespace setplay
 
@@ -54,6 +61,14 @@ void BeforeKickOff(Decision& d, FreeManFlags& f);
 void GoalUs(Decision& d, FreeManFlags& f);
 void GoalOpp(Decision& d, FreeManFlags& f);
 void KickOffUs(Decision& d, FreeManFlags& f);
+// Every cycle, before the play-mode branches: follows our kick-off and, when
+// play starts with its touch (not with the ball's drop), makes the taker hold
+// off; any mode but PlayOn ends the hold.
+void TrackKickOff(FreeManFlags& f);
+// PlayOn for a taker holding off: a second touch before any other robot's
+// gives the other side a free kick, so it stands until another robot is seen
+// at the ball. True while it holds (the cycle is done).
+bool HoldOffAfterKickOff(Decision& d, FreeManFlags& f);
 void KickOffOpp(Decision& d, FreeManFlags& f);
 void KickInUs(Decision& d);
 void KickInOpp(Decision& d);

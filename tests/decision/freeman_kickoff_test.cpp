@@ -1,12 +1,15 @@
-// The free men at kick-off: uniform 8 waits behind the ball without touching
-// it; 7 and 11 hold still for the first second of play.
+// The free men at kick-off: uniform 8 kicks the ball once and then leaves it
+// to the others until another robot has reached it; 7 and 11 hold still for
+// the first second of play.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "decision/decision.h"
+#include "perception/msgparse.h"
 #include "support/decision_driver.h"
+#include "support/player_tables.h"
 #include "worldmodel/strategy_context.h"
 #include "worldmodel/worldmodel.h"
 
@@ -28,7 +31,7 @@ std::string CycleOut(DecisionDriver& d) {
   return testing::internal::GetCapturedStdout();
 }
 
-TEST(KickOffTaker, WalkToPointBeyondTheBall) {
+TEST(KickOffWalkTo, PointBeyondTheBall) {
   DecisionDriver d(8);
   d.SetPose(-1, 0);
   wm.m_vBallPos = Vector(0, 0, 0);
@@ -38,43 +41,190 @@ TEST(KickOffTaker, WalkToPointBeyondTheBall) {
   ExpectAt(decision.EstimateWalkToPos_kickoff(), 7.8, 0, 6.6);
 }
 
-TEST(KickOffTaker, WaitsBehindTheBallWithoutTouchingIt) {
+// ---- our kick-off taker ----
+
+// The ball on the centre spot and, when `ready`, seen in front of the right
+// foot as the kick wants it (the kick test keeps the last sighting).
+void BallReady(bool ready) {
+  const Polar ball(0.45, 0, -50);
+  const Polar foot(0.3, 0, ready ? -71.5 : -55);
+  const Polar away(0.3, 30, -60);
+  testsupport::SeeOwnFeet(8, ball, true, foot, away);
+  wm.IsKickable(Vector(5, 0, 0));
+}
+
+struct TakerRow {
+  const char* name;
+  double x, y;        // the taker's place; the ball on the centre spot
+  bool ready;         // the ball in front of a foot, as for the kick
+  const char* first;  // its request
+  MOTION_STATE state; // and phase after the first cycle
+  Vector target;      // of that request (none for the kick)
+};
+
+const TakerRow kTakers[] = {
+    // Beamed onto the kick spot: the kick from standing.
+    {"OnTheKickSpotKicks", -0.21, 0.055, true, "skill.KickBall", KICKBOAL_PERIOD, {0, 0, 0}},
+    // Near, the ball not yet in front of a foot: the kick approach, aimed
+    // straight at the other half.
+    {"NearApproaches", -0.35, 0.15, false, "skill.MicroAdjustForShoot", MICRO_PERIOD, {5, 0, 0}},
+    // Farther: a walk to 0.3 m straight behind the ball.
+    {"FarWalksBehindTheBall", -2.5, -1, true, "skill.WalkTo", WALK_PERIOD, {-0.3, 0, 0}},
+};
+
+class KickOffTaker : public testing::TestWithParam<TakerRow> {};
+
+TEST_P(KickOffTaker, KicksFromWhereItStands) {
+  const TakerRow r = GetParam();
   DecisionDriver d(8);
   d.SetPlayMode("KickOff_Left");
   d.SetBall(0, 0);
-  d.SetPose(-1, 0.4);
-  // The real resets print their own traces; keep them out of the output.
-  d.Answer("skill.ClearAll", true);
-  d.Answer("ACT.ClearAll", true);
-  d.FinishOnCall("skill.WalkTo", 2);
-  for (int i = 1; i <= 2; ++i) {
-    EXPECT_EQ(CycleOut(d), "    skill.WalkTo\n") << i;
-    EXPECT_EQ(d.Actions(), Names({"skill.WalkTo"})) << i;
-    ExpectAt(d.First("skill.WalkTo").vTarget, -0.5, 0, 0);
-  }
-  // Arrived: it marks time there and walks again if the ball has moved;
-  // it never kicks.
-  EXPECT_EQ(decision.Motion_State, STEP_PERIOD);
-  d.FinishOnCall("skill.StaticWalk", 2);
-  d.Cycle();
-  EXPECT_EQ(d.Actions(), Names({"skill.StaticWalk"}));
-  d.SetBall(0.3, -0.2);
-  d.Cycle();
-  EXPECT_EQ(d.Actions(), Names({"skill.StaticWalk"}));
-  EXPECT_EQ(decision.Motion_State, ACTION_READY);
-  d.Cycle();
-  EXPECT_EQ(d.Actions(), Names({"skill.WalkTo"}));
-  EXPECT_EQ(decision.Motion_State, WALK_PERIOD);
-  ExpectAt(d.First("skill.WalkTo").vTarget, -0.2, -0.2, 0);
+  d.SetPose(r.x, r.y);
+  BallReady(r.ready);
+  const std::string out = CycleOut(d);
+  ASSERT_EQ(d.Actions(), Names({r.first})) << out;
+  EXPECT_EQ(decision.Motion_State, r.state);
+  if (r.state != KICKBOAL_PERIOD) ExpectAt(d.First(r.first).vTarget, r.target.Vx, r.target.Vy, 0);
 }
 
-TEST(KickOffTaker, StandingOnTheBallDoesNothing) {
+INSTANTIATE_TEST_SUITE_P(Table, KickOffTaker, testing::ValuesIn(kTakers),
+                         [](const testing::TestParamInfo<TakerRow>& i) { return i.param.name; });
+
+TEST(KickOffTakerPlace, StandingOnTheBallDoesNothing) {
   DecisionDriver d(8);
   d.SetPlayMode("KickOff_Left");
   d.SetBall(0.2, 0);
   d.SetPose(0.2, 0);
   d.Cycle();
   EXPECT_TRUE(d.Calls().empty());
+}
+
+TEST(KickOffTakerKick, RunsToItsEndThenTheTakerStandsStillInPlay) {
+  DecisionDriver d(8);
+  d.SetPlayMode("KickOff_Left");
+  d.SetBall(0, 0);
+  d.SetPose(-0.21, 0.055);
+  BallReady(true);
+  d.Answer("skill.ClearAll", true);
+  d.Answer("ACT.ClearAll", true);
+  d.FinishOnCall("skill.KickBall", 4);
+  d.Cycle();
+  ASSERT_EQ(d.Actions(), Names({"skill.KickBall"}));
+  // The touch starts play in the middle of the kick: it goes on, even with
+  // an opponent at the ball now, and nothing else is asked for.
+  d.SetPlayMode("PlayOn");
+  wm.m_Opponent[0].vPos = Vector(0.3, 0, 0);
+  wm.m_Opponent[0].bValid = true;
+  d.SetBall(0.5, 0);
+  for (int i = 2; i <= 4; ++i) {
+    const std::string out = CycleOut(d);
+    EXPECT_EQ(d.Actions(), Names({"skill.KickBall"})) << i;
+    EXPECT_EQ(out.find("最近的队友"), std::string::npos) << i;
+  }
+  EXPECT_EQ(decision.Motion_State, ACTION_READY);
+  // Kick over, the opponent at the ball: open play for the taker too.
+  EXPECT_NE(CycleOut(d).find("最近的队友"), std::string::npos);
+}
+
+// ---- the hold after our kick-off ----
+
+// Our kick-off of `seconds`, the robot on its feet on the kick spot and the
+// ball ready for the kick, which the driver reports done at once (so the
+// taker kicks again every cycle until the touch); then play, the ball gone
+// to (3, 0.5).
+void KickOffThenPlay(DecisionDriver& d, double seconds) {
+  wm.m_Acc.az = 9.8;
+  wm.m_frp_lf.dz = wm.m_frp_rf.dz = 22;
+  d.SetBall(0, 0);
+  d.SetPose(-0.21, 0.055);
+  BallReady(true);
+  d.Answer("skill.KickBall", true);
+  d.SetPlayMode("KickOff_Left");
+  d.Run(static_cast<int>(seconds / 0.02 + 0.5));
+  d.SetPlayMode("PlayOn");
+  d.SetBall(3, 0.5);
+}
+
+struct HoldOffRow {
+  const char* name;
+  int unum;
+  double kickOffSeconds;  // how long our kick-off lasted before PlayOn
+  bool holds;
+};
+
+const HoldOffRow kHoldOff[] = {
+    // Play started with the taker's touch: it holds off.
+    {"TakerAfterItsTouch", 8, 2, true},
+    {"TakerJustBeforeTheDrop", 8, 14.9, true},
+    // Play started with the ball's drop: the taker never touched it.
+    {"TakerAfterTheDrop", 8, 15.1, false},
+    // Only the taker holds off.
+    {"OtherFreeMan", 9, 2, false},
+};
+
+class KickOffHoldOff : public testing::TestWithParam<HoldOffRow> {};
+
+TEST_P(KickOffHoldOff, OnlyTheTakerAfterItsTouchLeavesTheBallAlone) {
+  const HoldOffRow r = GetParam();
+  DecisionDriver d(r.unum);
+  KickOffThenPlay(d, r.kickOffSeconds);
+  int held = 0;
+  for (int i = 0; i < 100; ++i) {
+    const std::string out = CycleOut(d);
+    if (out.find("最近的队友") == std::string::npos && d.Actions().empty()) ++held;
+  }
+  EXPECT_EQ(held, r.holds ? 100 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, KickOffHoldOff, testing::ValuesIn(kHoldOff),
+                         [](const testing::TestParamInfo<HoldOffRow>& i) { return i.param.name; });
+
+struct ReleaseRow {
+  const char* name;
+  bool opponent;  // an opponent, else team-mate 7
+  double x;       // where it stands; the ball at (3, 0.5)
+  bool releases;
+};
+
+const ReleaseRow kRelease[] = {
+    {"OpponentAtTheBall", true, 2.7, true},
+    {"TeamMateAtTheBall", false, 3.35, true},
+    {"OpponentNear", true, 2.55, false},
+    {"TeamMateNear", false, 3.45, false},
+};
+
+class KickOffRelease : public testing::TestWithParam<ReleaseRow> {};
+
+// The hold ends once another robot is seen within 0.4 m of the ball (it has
+// touched the ball or is about to); no time limit.
+TEST_P(KickOffRelease, AnotherRobotAtTheBallEndsTheHold) {
+  const ReleaseRow r = GetParam();
+  DecisionDriver d(8);
+  KickOffThenPlay(d, 2);
+  d.Run(500);
+  EXPECT_TRUE(d.Actions().empty());
+  VecPosInfo& other = r.opponent ? wm.m_Opponent[4] : wm.m_TeamMate[6];
+  other.vPos = Vector(r.x, 0.5, 0);
+  other.bValid = true;
+  const std::string out = CycleOut(d);
+  EXPECT_EQ(out.find("最近的队友") != std::string::npos, r.releases) << out;
+  // Ended for good: the other robot walking off changes nothing.
+  other.vPos = Vector(-5, 0.5, 0);
+  EXPECT_EQ(CycleOut(d).find("最近的队友") != std::string::npos, r.releases);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, KickOffRelease, testing::ValuesIn(kRelease),
+                         [](const testing::TestParamInfo<ReleaseRow>& i) { return i.param.name; });
+
+TEST(KickOffHoldOffEnds, WithAnyOtherPlayMode) {
+  DecisionDriver d(8);
+  KickOffThenPlay(d, 2);
+  d.Run(10);
+  EXPECT_TRUE(d.Actions().empty());
+  d.SetPlayMode("KickIn_Right");
+  d.Cycle();
+  d.SetPlayMode("PlayOn");
+  EXPECT_NE(CycleOut(d).find("最近的队友"), std::string::npos);
 }
 
 struct HoldRow {

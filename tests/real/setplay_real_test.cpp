@@ -1,12 +1,12 @@
 // Set plays on the real server, judged by the server's own truth: in the
 // other side's kick-in and goal kick our players near the ball keep out of
-// the 2 m the rules ask without the referee carrying them off. Scenarios are
-// set up with the trainer in game time (synchronised server): the ball and
-// our player are placed in open play, then the set play begins there.
+// the 2 m the rules ask without the referee carrying them off, and our
+// kick-off is taken with one touch. Scenarios are set up with the trainer in
+// game time (synchronised server): the ball and our player are placed in
+// open play, then the set play begins there.
 //
 // Not run (run by hand with --gtest_also_run_disabled_tests): our kick-in
-// and free kick taker reaching and touching the ball, and our kick-off taken;
-// see each for why.
+// and free kick taker reaching and touching the ball; see each for why.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -223,10 +223,11 @@ INSTANTIATE_TEST_SUITE_P(Table, RealOurSetPlay, testing::ValuesIn(kOurs),
 
 // ---- our kick-off ----
 
-// The first and the second BeforeKickOff of a half, by side: the left team
-// kicks off the first half, the right team the second. Our taker (8) beams to
-// its formation place, the trainer starts our kick-off, and the truth follows
-// it and the 10 s of play after it.
+// Our kick-off at the start of each half, by side: the left team kicks off
+// the first half, from the first BeforeKickOff of the run; the right team the
+// second, from the next BeforeKickOff after the other side's kick-off. Our
+// taker (8) beams to its formation place, the trainer starts our kick-off,
+// and the truth follows it and the 10 s of play after it.
 struct KickOffCase {
   const char* name;
   const char* side;  // our side: "left" or "right"
@@ -240,13 +241,10 @@ const KickOffCase kKickOffs[] = {
 class RealOurKickOff : public testing::TestWithParam<KickOffCase> {};
 
 // The taker touches the ball before the referee would drop it (15 s), the
-// ball leaves the centre spot, and no free kick is given against us in the
-// play that follows. Not run: the taker waits behind the ball without
-// touching it. A taker walking through the ball touched it within 5.3-6.4 s
-// here (4 of 4 runs, with no free kick), but in a match its walk pushed the
-// ball on for 0.2 s after the first touch and the referee gave the other side
-// a free kick for the second touch.
-TEST_P(RealOurKickOff, DISABLED_TheTakerTouchesTheBallInTimeAndPlayGoesOn) {
+// ball leaves the centre spot, no free kick is given against us in the play
+// that follows (the taker does not touch the ball a second time), and the
+// taker is on its feet at the end.
+TEST_P(RealOurKickOff, TheTakerTouchesTheBallInTimeAndPlayGoesOn) {
   REQUIRE_REAL_SERVER();
   const KickOffCase c = GetParam();
   const std::string side = c.side;
@@ -263,12 +261,22 @@ TEST_P(RealOurKickOff, DISABLED_TheTakerTouchesTheBallInTimeAndPlayGoesOn) {
   ASSERT_TRUE(match.AddPlayer("Alpha", 8, side)) << match.Error();
   match.ReadUntil([](const Truth&) { return false; }, 4);
   ASSERT_EQ(match.Truth().playMode, "BeforeKickOff") << match.Error();
+  if (!left) {
+    // The other side's kick-off, then the BeforeKickOff of the second half.
+    ASSERT_TRUE(match.Trainer("(kickOff Left)"));
+    match.ReadUntil([](const Truth&) { return false; }, 1);
+    ASSERT_TRUE(match.Trainer("(playMode BeforeKickOff)"));
+    ASSERT_TRUE(match.Trainer("(ball (pos 0 0 0.042)(vel 0 0 0))"));
+    match.ReadUntil([](const Truth&) { return false; }, 4);
+    ASSERT_EQ(match.Truth().playMode, "BeforeKickOff") << match.Error();
+  }
   const std::string kickOff = left ? "KickOff_Left" : "KickOff_Right";
   const std::string freeKickAgainst = left ? "free_kick_right" : "free_kick_left";
   ASSERT_TRUE(match.Trainer(left ? "(kickOff Left)" : "(kickOff Right)"));
 
   double start = -1, end = -1;
   double closest = 1e9, farthest = 0;
+  bool uprightAtEnd = false;
   std::string modes;
   std::string trace;
   double nextTrace = 0;
@@ -281,6 +289,7 @@ TEST_P(RealOurKickOff, DISABLED_TheTakerTouchesTheBallInTimeAndPlayGoesOn) {
         if (modes.empty() || modes.substr(modes.rfind(' ') + 1) != t.playMode) modes += " " + t.playMode;
         const RobotTruth* r = t.Robot(side, 8);
         if (!t.ballKnown || r == nullptr) return;
+        uprightAtEnd = r->upright;
         // The frame that ends the kick-off shows the touch.
         if (end < 0 || t.time == end) closest = std::min(closest, GroundDistToBall(t, *r));
         farthest = std::max(farthest, std::hypot(t.ball[0], t.ball[1]));
@@ -294,7 +303,7 @@ TEST_P(RealOurKickOff, DISABLED_TheTakerTouchesTheBallInTimeAndPlayGoesOn) {
       });
   std::printf("%s kick-off: touched %.2f s after it began, taker %.2f m from the ball, ball %.2f m from the spot; modes:%s\n",
               c.name, end - start, closest, farthest, modes.c_str());
-  if (!done || end < 0 || end - start >= 14.5 || farthest < 0.3) match.Keep();
+  if (!done || end < 0 || end - start >= 14.5 || farthest < 0.3 || !uprightAtEnd) match.Keep();
   ASSERT_TRUE(done) << "the kick-off and 10 s of play did not pass (" << match.Error() << ")\n" << trace;
   EXPECT_LT(end - start, 14.5) << "the ball was not touched before it was dropped\n" << trace;
   EXPECT_LT(closest, 0.3) << "the taker did not come up to the ball\n" << trace;
@@ -302,6 +311,7 @@ TEST_P(RealOurKickOff, DISABLED_TheTakerTouchesTheBallInTimeAndPlayGoesOn) {
   EXPECT_EQ(modes.find(freeKickAgainst), std::string::npos) << "play modes:" << modes << "\n" << trace;
   EXPECT_EQ(modes.find(kickOff), 1u) << "play modes:" << modes;
   EXPECT_NE(modes.find("PlayOn"), std::string::npos) << "play modes:" << modes;
+  EXPECT_TRUE(uprightAtEnd) << "the taker is down at the end\n" << trace;
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, RealOurKickOff, testing::ValuesIn(kKickOffs),

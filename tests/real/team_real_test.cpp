@@ -1,7 +1,7 @@
 // Team play on the real server, judged by the server's own truth: of two
 // free men the nearer goes for the ball while the other keeps away from it,
-// our kick-off taker walks up to the ball without touching it, and a free
-// man walks round an opponent standing between it and the ball.
+// and a free man walks round an opponent standing between it and the ball.
+// Our kick-off is in the set-play test.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -73,33 +73,6 @@ TEST(RealTeam, TheNearerOfTwoFreeMenGoesForTheBall) {
   ASSERT_TRUE(seen.ok) << "the game clock did not run 40 s (" << match.Error() << ")";
   EXPECT_LT(seen.first, 0.5) << "the nearer free man did not reach the ball";
   EXPECT_GT(seen.second, 1.0) << "the farther free man ran at the ball too";
-}
-
-// Our kick-off: the taker (8) walks up behind the ball and waits there. It
-// never touches it, so no free kick is given against us for a second touch;
-// the untouched ball is dropped after 15 s and open play starts.
-TEST(RealTeam, TheKickOffTakerReachesTheBallWithoutTouchingIt) {
-  REQUIRE_REAL_SERVER();
-  RealMatch match;
-  Join(match, {8});
-  if (HasFatalFailure()) return;
-  ASSERT_TRUE(match.Trainer("(kickOff Left)"));
-  double closest = 1e9;
-  double moved = 0;
-  bool freeKickAgainst = false;
-  const bool played = match.ReadUntil(
-      [](const Truth& t) { return t.playMode == "PlayOn"; }, 240,
-      [&](const Truth& t) {
-        if (t.playMode == "free_kick_right") freeKickAgainst = true;
-        if (t.playMode != "KickOff_Left" || !t.ballKnown) return;
-        moved = std::max(moved, std::hypot(t.ball[0], t.ball[1]));
-        if (const RobotTruth* r = t.Robot("left", 8)) closest = std::min(closest, GroundDistToBall(t, *r));
-      });
-  ASSERT_TRUE(played) << "open play never started (" << match.Error() << ")";
-  EXPECT_GE(match.Truth().time, 14.5) << "the kick-off ended early: the ball was touched";
-  EXPECT_LT(closest, 0.9) << "the taker did not come up to the ball";
-  EXPECT_LT(moved, 0.05) << "the ball moved during the kick-off";
-  EXPECT_FALSE(freeKickAgainst);
 }
 
 // Free man 7 stands 3.5 m behind the ball with a stand-in opponent still on
