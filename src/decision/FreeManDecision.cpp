@@ -17,7 +17,7 @@ void PlayOn(Decision& d, FreeManFlags& f) {
   d.bFirstCheck = false;
   f.ClearPreparation();
 
-  if (freeman::HoldOffAfterKickOff(d, f)) return;
+  if (freeman::HoldOffAfterSetPlay(d, f)) return;
 
   if (f.bFirstGoalAssist) {
     if (wm.GetGameTime() - f.dStartTime < 1)
@@ -51,7 +51,7 @@ bool Decision::FreeMan_DO() {
   UpdatePlayMode();
   // GameOver ends the process whatever the robot is doing (getting up too).
   if (wm.IsGameOver()) GameOver();
-  freeman::TrackKickOff(f);
+  freeman::TrackOurSetPlay(*this, f);
 
   if (wm.IsBeforeKickOff()) {
     freeman::BeforeKickOff(*this, f);

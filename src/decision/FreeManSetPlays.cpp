@@ -70,8 +70,8 @@ const TargetRow kGoalKickOppTargets[] = {
 const int kKickOffTaker = 8;
 const double kKickOffWalkTo = 0.3;
 const double kKickOffApproach = 0.4999;
-// Game seconds after which the referee drops a kick-off ball nobody touched.
-const double kKickOffDrop = 15;
+// Game seconds after which the referee drops a set play's ball nobody touched.
+const double kSetPlayDrop = 15;
 
 // The row of uniform number unum; a zero row for a number the table lacks.
 template <typename Row, size_t N>
@@ -112,6 +112,15 @@ void AfterGoal(Decision& d, FreeManFlags& f, const Vector& stage1, const Vector&
 void Choose(Decision& d, bool bTest, SITUATION_FREEMAN ifTrue, SITUATION_FREEMAN ifFalse) {
   d.Freeman_Situation = bTest ? ifTrue : ifFalse;
   d.bFirstCheck = true;
+  d.Motion_State = ACTION_READY;
+}
+
+// A set-play taker's kick from standing, continued each cycle until the
+// robot is back in the walking posture. The taker then stands still: marking
+// time straight after the kick threw it over backwards in 2 of 3 runs.
+void ContinueStandingKick(Decision& d) {
+  if (!toSkill.KickBall(false)) return;
+  d.ClearAll();
   d.Motion_State = ACTION_READY;
 }
 
@@ -168,15 +177,6 @@ void CornerTaker(Decision& d) {
   }
 }
 
-// The kick-off kick, continued each cycle until the robot is back in the
-// walking posture. The taker then stands still: marking time straight after
-// the kick threw it over backwards in 2 of 3 runs.
-void ContinueKickOffKick(Decision& d) {
-  if (!toSkill.KickBall(false)) return;
-  d.ClearAll();
-  d.Motion_State = ACTION_READY;
-}
-
 // Our kick-off taker: one touch, a kick. On the kick spot the ball lies
 // ready and it kicks at once, from standing; otherwise it walks up behind
 // the ball and the kick approach sets it up (its small steps may touch the
@@ -184,7 +184,7 @@ void ContinueKickOffKick(Decision& d) {
 // the ball touches it again and again, which the referee punishes.
 void KickOffTaker(Decision& d) {
   if (d.Motion_State == KICKBOAL_PERIOD) {
-    ContinueKickOffKick(d);
+    ContinueStandingKick(d);
     return;
   }
   Vector ball = wm.m_vBallPos;
@@ -203,7 +203,7 @@ void KickOffTaker(Decision& d) {
     d.ClearAll();
     if (wm.IsKickable(target)) {
       d.Motion_State = KICKBOAL_PERIOD;
-      ContinueKickOffKick(d);
+      ContinueStandingKick(d);
     } else {
       d.Motion_State = MICRO_PERIOD;
       std::cout << "    skill.MicroAdjustForShoot" << '\n';
@@ -333,25 +333,33 @@ void KickOffUs(Decision& d, FreeManFlags& f) {
   }
 }
 
-void TrackKickOff(FreeManFlags& f) {
+void TrackOurSetPlay(const Decision& d, FreeManFlags& f) {
   const double now = wm.GetGameTime();
-  if (wm.IsKickOffUs()) {
-    if (f.dKickOffStart < 0) f.dKickOffStart = now;
-    f.bKickOffInTime = now - f.dKickOffStart < kKickOffDrop;
+  if (wm.IsKickOffUs() || wm.IsKickInUs() || wm.IsCornerKickUs() || setplay::IsFreeKickUs()) {
+    if (f.sOurSetPlay != wm.GetPlayMode()) {
+      f.sOurSetPlay = wm.GetPlayMode();
+      f.dOurSetPlayStart = now;
+    }
+    f.bOurSetPlayInTime = now - f.dOurSetPlayStart < kSetPlayDrop;
+    // The kick-in and corner takers are chosen in the play mode's first cycle.
+    if (wm.IsKickOffUs())
+      f.bTaker = wm.GetUnum() == kKickOffTaker;
+    else
+      f.bTaker = d.bFirstCheck && (d.Freeman_Situation == KICKINUS_ATTACK || d.Freeman_Situation == CORNERKICKUS_ATTACK);
     return;
   }
-  if (f.dKickOffStart >= 0) {
-    f.bHoldOff = wm.IsPlayOn() && f.bKickOffInTime && wm.GetUnum() == kKickOffTaker;
-    f.dKickOffStart = -1;
+  if (!f.sOurSetPlay.empty()) {
+    f.bHoldOff = wm.IsPlayOn() && f.bOurSetPlayInTime && f.bTaker;
+    f.sOurSetPlay.clear();
   }
   if (!wm.IsPlayOn()) f.bHoldOff = false;
 }
 
-bool HoldOffAfterKickOff(Decision& d, FreeManFlags& f) {
+bool HoldOffAfterSetPlay(Decision& d, FreeManFlags& f) {
   if (!f.bHoldOff) return false;
   // The kick that started play runs to its end.
   if (d.Motion_State == KICKBOAL_PERIOD) {
-    ContinueKickOffKick(d);
+    ContinueStandingKick(d);
     return true;
   }
   if (setplay::AnotherRobotAtBall()) {

@@ -5,6 +5,8 @@
 // play mode. Also the distance from the ball that the field players keep in
 // the other side's set plays.
 
+#include <string>
+
 #include "decision/decision.h"
 
 // What FreeMan_DO keeps from cycle to cycle outside the Decision record.
@@ -16,9 +18,11 @@ struct FreeManFlags {
   bool firsttime = false;        // the first BeforeKickOff of the run is over; never reset
   bool bFirstGoalAssist = false; // hold 7 and 11 still after our kick-off
   double dStartTime = 0;         // game time at which that hold started
-  double dKickOffStart = -1;     // game time our kick-off began; -1 outside it
-  bool bKickOffInTime = false;   // our kick-off is still short of the ball's drop
-  bool bHoldOff = false;         // the taker, after its kick: leave the ball alone
+  std::string sOurSetPlay;       // the play mode of our set play under way; empty outside
+  double dOurSetPlayStart = 0;   // game time it began
+  bool bOurSetPlayInTime = false; // it is still short of the ball's drop
+  bool bTaker = false;           // this player takes it
+  bool bHoldOff = false;         // the taker, after its touch: leave the ball alone
 
   // The preparation flags, cleared by PlayOn and the kick-offs.
   void ClearPreparation() {
@@ -61,14 +65,15 @@ void BeforeKickOff(Decision& d, FreeManFlags& f);
 void GoalUs(Decision& d, FreeManFlags& f);
 void GoalOpp(Decision& d, FreeManFlags& f);
 void KickOffUs(Decision& d, FreeManFlags& f);
-// Every cycle, before the play-mode branches: follows our kick-off and, when
-// play starts with its touch (not with the ball's drop), makes the taker hold
-// off; any mode but PlayOn ends the hold.
-void TrackKickOff(FreeManFlags& f);
+// Every cycle, before the play-mode branches: follows our kick-offs,
+// kick-ins, corner kicks and free kicks and, when play starts with the
+// taker's touch (not with the ball's drop), makes the taker hold off; any
+// mode but PlayOn ends the hold.
+void TrackOurSetPlay(const Decision& d, FreeManFlags& f);
 // PlayOn for a taker holding off: a second touch before any other robot's
 // gives the other side a free kick, so it stands until another robot is seen
 // at the ball. True while it holds (the cycle is done).
-bool HoldOffAfterKickOff(Decision& d, FreeManFlags& f);
+bool HoldOffAfterSetPlay(Decision& d, FreeManFlags& f);
 void KickOffOpp(Decision& d, FreeManFlags& f);
 void KickInUs(Decision& d);
 void KickInOpp(Decision& d);

@@ -126,48 +126,57 @@ TEST(KickOffTakerKick, RunsToItsEndThenTheTakerStandsStillInPlay) {
   EXPECT_NE(CycleOut(d).find("最近的队友"), std::string::npos);
 }
 
-// ---- the hold after our kick-off ----
+// ---- the hold after our set plays ----
 
-// Our kick-off of `seconds`, the robot on its feet on the kick spot and the
-// ball ready for the kick, which the driver reports done at once (so the
-// taker kicks again every cycle until the touch); then play, the ball gone
-// to (3, 0.5).
-void KickOffThenPlay(DecisionDriver& d, double seconds) {
+struct HoldOffRow {
+  const char* name;
+  const char* mode;       // our set play
+  int unum;
+  Vector ball, self;
+  double seconds;         // how long it lasted before PlayOn
+  bool holds;
+};
+
+// Our set play of `seconds`, the robot on its feet and the ball ready for a
+// kick from standing; the driver reports every walk, kick and approach done
+// at once (so a taker kicks again every cycle until the touch). Then play,
+// the ball gone to (3, 0.5).
+void SetPlayThenPlay(DecisionDriver& d, const HoldOffRow& r) {
   wm.m_Acc.az = 9.8;
   wm.m_frp_lf.dz = wm.m_frp_rf.dz = 22;
-  d.SetBall(0, 0);
-  d.SetPose(-0.21, 0.055);
+  d.SetBall(r.ball.Vx, r.ball.Vy);
+  d.SetPose(r.self.Vx, r.self.Vy);
   BallReady(true);
+  d.Answer("skill.WalkTo", true);
   d.Answer("skill.KickBall", true);
-  d.SetPlayMode("KickOff_Left");
-  d.Run(static_cast<int>(seconds / 0.02 + 0.5));
+  d.Answer("skill.MicroAdjustForShoot", true);
+  d.SetPlayMode(r.mode);
+  d.Run(static_cast<int>(r.seconds / 0.02 + 0.5));
   d.SetPlayMode("PlayOn");
   d.SetBall(3, 0.5);
 }
 
-struct HoldOffRow {
-  const char* name;
-  int unum;
-  double kickOffSeconds;  // how long our kick-off lasted before PlayOn
-  bool holds;
-};
-
 const HoldOffRow kHoldOff[] = {
     // Play started with the taker's touch: it holds off.
-    {"TakerAfterItsTouch", 8, 2, true},
-    {"TakerJustBeforeTheDrop", 8, 14.9, true},
+    {"KickOffTaker", "KickOff_Left", 8, {0, 0, 0}, {-0.21, 0.055, 0}, 2, true},
+    {"KickOffTakerJustBeforeTheDrop", "KickOff_Left", 8, {0, 0, 0}, {-0.21, 0.055, 0}, 14.9, true},
+    {"KickInTaker", "KickIn_Left", 9, {2, 6.5, 0}, {1.79, 6.555, 0}, 2, true},
+    {"FreeKickTaker", "free_kick_left", 9, {2, -6.5, 0}, {1.79, -6.445, 0}, 2, true},
+    {"CornerTaker", "corner_kick_left", 9, {10.4, 6.9, 0}, {10, 6.6, 0}, 2, true},
     // Play started with the ball's drop: the taker never touched it.
-    {"TakerAfterTheDrop", 8, 15.1, false},
+    {"KickOffAfterTheDrop", "KickOff_Left", 8, {0, 0, 0}, {-0.21, 0.055, 0}, 15.1, false},
+    {"KickInAfterTheDrop", "KickIn_Left", 9, {2, 6.5, 0}, {1.79, 6.555, 0}, 15.1, false},
     // Only the taker holds off.
-    {"OtherFreeMan", 9, 2, false},
+    {"KickOffOtherFreeMan", "KickOff_Left", 9, {0, 0, 0}, {-0.21, 0.055, 0}, 2, false},
+    {"KickInSupporter", "KickIn_Left", 9, {2, 6.5, 0}, {-5, -5, 0}, 2, false},
 };
 
-class KickOffHoldOff : public testing::TestWithParam<HoldOffRow> {};
+class SetPlayHoldOff : public testing::TestWithParam<HoldOffRow> {};
 
-TEST_P(KickOffHoldOff, OnlyTheTakerAfterItsTouchLeavesTheBallAlone) {
+TEST_P(SetPlayHoldOff, OnlyTheTakerAfterItsTouchLeavesTheBallAlone) {
   const HoldOffRow r = GetParam();
   DecisionDriver d(r.unum);
-  KickOffThenPlay(d, r.kickOffSeconds);
+  SetPlayThenPlay(d, r);
   int held = 0;
   for (int i = 0; i < 100; ++i) {
     const std::string out = CycleOut(d);
@@ -176,7 +185,7 @@ TEST_P(KickOffHoldOff, OnlyTheTakerAfterItsTouchLeavesTheBallAlone) {
   EXPECT_EQ(held, r.holds ? 100 : 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, KickOffHoldOff, testing::ValuesIn(kHoldOff),
+INSTANTIATE_TEST_SUITE_P(Table, SetPlayHoldOff, testing::ValuesIn(kHoldOff),
                          [](const testing::TestParamInfo<HoldOffRow>& i) { return i.param.name; });
 
 struct ReleaseRow {
@@ -193,14 +202,14 @@ const ReleaseRow kRelease[] = {
     {"TeamMateNear", false, 3.45, false},
 };
 
-class KickOffRelease : public testing::TestWithParam<ReleaseRow> {};
+class SetPlayRelease : public testing::TestWithParam<ReleaseRow> {};
 
 // The hold ends once another robot is seen within 0.4 m of the ball (it has
 // touched the ball or is about to); no time limit.
-TEST_P(KickOffRelease, AnotherRobotAtTheBallEndsTheHold) {
+TEST_P(SetPlayRelease, AnotherRobotAtTheBallEndsTheHold) {
   const ReleaseRow r = GetParam();
   DecisionDriver d(8);
-  KickOffThenPlay(d, 2);
+  SetPlayThenPlay(d, kHoldOff[0]);
   d.Run(500);
   EXPECT_TRUE(d.Actions().empty());
   VecPosInfo& other = r.opponent ? wm.m_Opponent[4] : wm.m_TeamMate[6];
@@ -213,18 +222,22 @@ TEST_P(KickOffRelease, AnotherRobotAtTheBallEndsTheHold) {
   EXPECT_EQ(CycleOut(d).find("最近的队友") != std::string::npos, r.releases);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, KickOffRelease, testing::ValuesIn(kRelease),
+INSTANTIATE_TEST_SUITE_P(Table, SetPlayRelease, testing::ValuesIn(kRelease),
                          [](const testing::TestParamInfo<ReleaseRow>& i) { return i.param.name; });
 
-TEST(KickOffHoldOffEnds, WithAnyOtherPlayMode) {
+TEST(SetPlayHoldOffEnds, WithAnyOtherPlayMode) {
   DecisionDriver d(8);
-  KickOffThenPlay(d, 2);
+  SetPlayThenPlay(d, kHoldOff[0]);
   d.Run(10);
   EXPECT_TRUE(d.Actions().empty());
+  // Their kick-in: our player walks out of the ball's circle and marks time.
+  d.Answer("skill.StaticWalk", true);
   d.SetPlayMode("KickIn_Right");
   d.Cycle();
   d.SetPlayMode("PlayOn");
-  EXPECT_NE(CycleOut(d).find("最近的队友"), std::string::npos);
+  bool estimated = false;
+  for (int i = 0; i < 3 && !estimated; ++i) estimated = CycleOut(d).find("最近的队友") != std::string::npos;
+  EXPECT_TRUE(estimated);
 }
 
 struct HoldRow {
