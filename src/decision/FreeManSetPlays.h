@@ -53,9 +53,11 @@ Vector ClearOfBall(Vector target);
 // True when the own position is nearer the ball than kTooNear.
 bool TooNearBall();
 // True when a robot other than this one, team-mate or opponent, is believed
-// within kAtBall of the ball.
+// within kAtBall of the ball. A kicked ball rolling past a standing robot's
+// torso 0.38 m away did not touch it (the taker took that for a touch and
+// the referee gave a free kick for its second touch).
 bool AnotherRobotAtBall();
-const double kAtBall = 0.4;
+const double kAtBall = 0.25;
 
 }  // namespace setplay
 

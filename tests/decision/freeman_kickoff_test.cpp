@@ -196,15 +196,16 @@ struct ReleaseRow {
 };
 
 const ReleaseRow kRelease[] = {
-    {"OpponentAtTheBall", true, 2.7, true},
-    {"TeamMateAtTheBall", false, 3.35, true},
-    {"OpponentNear", true, 2.55, false},
-    {"TeamMateNear", false, 3.45, false},
+    {"OpponentAtTheBall", true, 2.8, true},
+    {"TeamMateAtTheBall", false, 3.2, true},
+    // A ball rolling past a robot this far off does not touch it.
+    {"OpponentNear", true, 2.62, false},
+    {"TeamMateNear", false, 3.38, false},
 };
 
 class SetPlayRelease : public testing::TestWithParam<ReleaseRow> {};
 
-// The hold ends once another robot is seen within 0.4 m of the ball (it has
+// The hold ends once another robot is seen within 0.25 m of the ball (it has
 // touched the ball or is about to); no time limit.
 TEST_P(SetPlayRelease, AnotherRobotAtTheBallEndsTheHold) {
   const ReleaseRow r = GetParam();
