@@ -37,9 +37,11 @@ Vector Lengthen(Vector v, double extra) {
 // ball to vAim: the ball is then played past it, to a point kPassBeside
 // beside it, on the side the lane already passes (the left when it meets the
 // robot head-on). A robot pushing the ball along the lane ran it into such a
-// robot and stood there with it.
+// robot and stood there with it. The reach is that of a kick (4-4.4 m): a
+// kick from the centre spot into the robot standing 3 m ahead left the ball
+// at its feet, where it stayed for up to 110 s.
 const double kSeen = 5.0;  // s: the opponents of a set-up stand still
-const double kBlockAhead = 2.5;
+const double kBlockAhead = 4.5;
 const double kPassBeside = 0.9;
 
 Vector PastNearBlocker(const WorldModel& w, const Vector& vAim) {

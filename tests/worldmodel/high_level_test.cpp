@@ -339,8 +339,9 @@ TEST(GoalPos, AnOpponentInTheLaneMovesTheAim) {
   }
 }
 
-// An opponent standing in the lane within 2.5 m of the ball is passed first:
-// the aim is a point 0.9 m beside it, on the side the lane passes.
+// An opponent standing in the lane within a kick's reach (4.5 m) of the ball
+// is passed first: the aim is a point 0.9 m beside it, on the side the lane
+// passes.
 TEST(GoalPos, AnOpponentInTheLaneNearTheBallIsPlayedPast) {
   struct Case {
     const char* what;
@@ -350,7 +351,9 @@ TEST(GoalPos, AnOpponentInTheLaneNearTheBallIsPlayedPast) {
       {"1 m ahead, left of the lane: passed on its right", 0, 0, 1, 0.3, 0.4, -1},
       {"2 m ahead, right of the lane: passed on its left", 0, 0, 2, -0.25, 0.4, 1},
       {"1.5 m ahead of a ball off the centre", 6, 1, 7.5, 0.85, 0.4, -1},
-      {"3 m ahead: the goal mouth", 0, 0, 3, 0.3, 0.4, 0},
+      {"3 m ahead, left of the lane: passed on its right", 0, 0, 3, 0.1, 0.4, -1},
+      {"4.4 m ahead, right of the lane: passed on its left", 0, 0, 4.4, -0.1, 0.4, 1},
+      {"4.6 m ahead: the goal mouth", 0, 0, 4.6, 0.1, 0.4, 0},
       {"0.6 m beside the lane: the goal mouth", 0, 0, 1, 0.6, 0.4, 0},
       {"behind the ball: the goal mouth", 2, 0, 1, 0.1, 0.4, 0},
       {"lying: the goal mouth", 0, 0, 1, 0.3, -100, 0},
