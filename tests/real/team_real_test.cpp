@@ -253,8 +253,14 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         BallAmongOpponents{"KickOffBallPastTheRobotAtThreeMetres", {-0.6, 0}, {0, 0}, {{3, 0}, {3.5, 2.2}, {3.5, -2.2}},
                            4.5, 45},
+        BallAmongOpponents{"PushedBallShortOfTheRobotAtThreeMetres", {0.8, 0}, {1.4, 0.07},
+                           {{3, 0}, {3.5, 2.2}, {3.5, -2.2}}, 4.5, 45},
         BallAmongOpponents{"BallAtTheFeetOfTheRobotAtThreeMetres", {2.4, 0.3}, {3.18, 0.22}, {{3, 0}, {3.5, 2.2}, {3.5, -2.2}},
                            4.5, 45},
         BallAmongOpponents{"BallBesideTheKeeperGoesIn", {8.8, -1.2}, {9.26, -0.94}, {{10, 0}, {7.5, 0}, {7.5, -2}},
-                           10.5, 45}),
+                           10.5, 45},
+        BallAmongOpponents{"BallBesideTheKeeperReachedFromTheSideGoesIn", {8.75, -0.15}, {9.26, -0.94},
+                           {{10, 0}, {7.5, 0}, {7.5, -2}}, 10.5, 45},
+        BallAmongOpponents{"BallBesideTheKeeperOnTheGoalLineGoesIn", {9.6, -0.4}, {10.02, -0.41},
+                           {{10, 0}, {7.5, 0}, {7.5, -2}}, 10.5, 45}),
     [](const ::testing::TestParamInfo<BallAmongOpponents>& i) { return std::string(i.param.name); });
