@@ -50,7 +50,10 @@ Vector Lengthen(Vector v, double extra) {
 const double kSeen = 5.0;  // s: the opponents of a set-up stand still
 const double kBlockAhead = 4.5;
 const double kPassBeside = 0.9;
-const double kHeadOn = 0.2;  // m: nearer the lane than this a blocker is met head-on
+// m: nearer the lane than this a blocker is met head-on. The lane itself
+// swings with the aim along the goal mouth: a robot 1.6 m ahead of the ball
+// was 0.08 m right of one lane and 0.2 m left of the other.
+const double kHeadOn = 0.35;
 
 Vector PastNearBlocker(const WorldModel& w, const Vector& vAim) {
   Vector b = w.m_vBallPos;
@@ -77,7 +80,8 @@ Vector PastNearBlocker(const WorldModel& w, const Vector& vAim) {
   // the ball and the robot waver by a few centimetres, and a side that
   // swapped with them swung the stand point from one side of the ball to
   // the other and restarted the walk each time (an attacker stood 0.6 m
-  // behind a ball 1.6 m short of a robot for 45 s).
+  // behind a ball 1.6 m short of a robot for 45 s). A blocker passed is
+  // passed on its other side only once it stands clearly across the lane.
   static double dLastPass = 1;
   const double pass = std::fabs(side) < kHeadOn ? dLastPass : (side > 0 ? -1 : 1);
   dLastPass = pass;

@@ -415,22 +415,22 @@ TEST(GoalPos, CloseInFrontOfTheGoalTheBallGoesStraightIn) {
   }
 }
 
-// A robot met nearly head-on (within 0.2 m of the lane) is passed on the
+// A robot met nearly head-on (within 0.35 m of the lane) is passed on the
 // side it was passed on before, however the wavering estimates put it;
 // farther off the lane the side follows the lane again. Each sequence starts
-// from a robot 2 m ahead passed clearly on one side.
+// from a robot 1 m ahead passed clearly on one side.
 TEST(GoalPos, ARobotMetHeadOnIsPassedOnTheSideChosenBefore) {
   struct Step {
-    double y;  // the opponent at (2, y), the ball at the origin
+    double y;  // the opponent at (1, y), the ball at the origin
     int side;  // +1: passed on its left (larger y), -1 its right
   };
   struct Case {
     const char* what;
     std::vector<Step> steps;
   } cases[] = {
-      {"passed on its left, then head-on either way", {{-0.25, 1}, {0.03, 1}, {-0.03, 1}, {0, 1}, {0.03, 1}}},
-      {"passed on its right, then head-on either way", {{0.25, -1}, {-0.03, -1}, {0.03, -1}, {0, -1}, {-0.03, -1}}},
-      {"head-on, then clearly off the lane", {{-0.25, 1}, {0.03, 1}, {0.25, -1}, {0, -1}, {-0.25, 1}}},
+      {"passed on its left, then head-on either way", {{-0.4, 1}, {0.2, 1}, {-0.2, 1}, {0, 1}, {0.25, 1}}},
+      {"passed on its right, then head-on either way", {{0.4, -1}, {-0.2, -1}, {0.2, -1}, {0, -1}, {-0.25, -1}}},
+      {"head-on, then clearly off the lane", {{-0.4, 1}, {0.2, 1}, {0.4, -1}, {0, -1}, {-0.4, 1}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -439,9 +439,9 @@ TEST(GoalPos, ARobotMetHeadOnIsPassedOnTheSideChosenBefore) {
     wm.m_Opponent[2].dTime = 49;
     SetBall(0, 0);
     for (const Step& st : c.steps) {
-      wm.m_Opponent[2].vPos = Vector(2, st.y, 0.4);
+      wm.m_Opponent[2].vPos = Vector(1, st.y, 0.4);
       const Vector g = wm.GetGoalPos();
-      EXPECT_NEAR(std::hypot(g.Vx - 2, g.Vy - st.y), 0.9, 1e-9) << st.y;
+      EXPECT_NEAR(std::hypot(g.Vx - 1, g.Vy - st.y), 0.9, 1e-9) << st.y;
       EXPECT_GT((g.Vy - st.y) * st.side, 0.85) << st.y;
     }
   }
