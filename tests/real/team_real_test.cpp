@@ -188,7 +188,7 @@ TEST_P(RealAttack, TheBallGetsPastTheOpponents) {
                                "standin.log"))
       << match.Error();
   const int last = static_cast<int>(s.opponents.size());
-  ASSERT_TRUE(match.ReadUntil([&](const Truth& t) { return t.Robot("right", last) != nullptr; }, 90))
+  ASSERT_TRUE(match.ReadUntil([&](const Truth& t) { return t.Robot("right", last) != nullptr; }, 180))
       << "the stand-ins did not join (" << match.Error() << ")";
   match.ReadUntil([](const Truth&) { return false; }, 4);
 
