@@ -72,6 +72,12 @@ constexpr double kWalkStartSpeed = 10;
 constexpr double kWalkSpeedStep = 10;
 constexpr double kWalkTopSpeed = 30;
 
+// The backward walk's speed rises by 0.05 a gait cycle from 0.1 to this.
+// At 0.3 the robot fell within its first 2 s whenever the server carried out
+// its commands one cycle later than usual (5 of 5 such runs): each cycle then
+// corrects a joint error seen a cycle older, and the legs overshoot.
+constexpr double kWalkBackTopSpeed = 0.25;
+
 // Speed slots: the forward walks have one speed per side, the others one.
 constexpr int kSpeedL = 0;
 constexpr int kSpeedR = 1;
@@ -224,7 +230,7 @@ bool ActHandle::WalkBack(bool bClear) {
     return true;
   }
   if (!PlayGaitCycle(kWalkBackEveryCall, nullptr, kWalkBack, Speed(speed))) return false;
-  speed = speed < 0.3 ? speed + 0.05 : 0.3;
+  speed = std::min(speed + 0.05, kWalkBackTopSpeed);
   return true;
 }
 

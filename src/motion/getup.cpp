@@ -158,6 +158,12 @@ bool ActHandle::StandUp() {
   }
   const bool bOnSide = wm.m_FRPIsLeftfall || wm.m_FRPIsRightfall ||
                        wm.m_GYRIsLeftfall || wm.m_GYRIsRightfall;
+  // A side cue raised again after the roll, with neither the back nor the
+  // front cue up, means the robot still lies on its side: the roll ran while
+  // it was still falling and it landed on its side after. It rolls again;
+  // otherwise it would wait for a back or front cue that never comes, lying
+  // still until the referee carries it off.
+  if (bOnSide && j == 1 && !wm.m_cIsCouch && !wm.m_cIsGrovel) j = 0;
   if (bOnSide && j == 0 && handact()) {
     std::cout << "handact\n";
     j = 1;

@@ -100,18 +100,29 @@ void WorldModel::UpdateRobotblance() {
     Frpr = 0;
   }
 
+  // The torso lying flat, seen by the accelerometer (used below). Lying on
+  // the back the reaction to gravity points forward (+y), on the front
+  // backward (-y), on a side along x (+x on the left side).
+  const double kLyingAcc = 7.0;
+  const bool bFlat = std::fabs(m_Acc.az) < kLyingAcc;
+  const bool bOnBack = bFlat && m_Acc.ay > kLyingAcc;
+  const bool bOnFront = bFlat && m_Acc.ay < -kLyingAcc;
+  const bool bOnSide = bFlat && std::fabs(m_Acc.ax) > kLyingAcc;
+
   // Both feet pressed at the toes (lying on the front) or at the heels
-  // (lying on the back).
+  // (lying on the back). Face down with the knees bent the feet press on
+  // the same edge as the heels do face up, so the pattern raises no cue
+  // the accelerometer contradicts: the wrong get-up fails and costs seconds.
   if (lcy > 0.07 && rcy > 0.07) {
     FrpDcount = 0;
     if (++FrpUcount > 40) {
-      m_cIsGrovel = true;
+      if (!bOnBack) m_cIsGrovel = true;
       FrpUcount = 0;
     }
   } else if (lcy < -0.07 && rcy < -0.07) {
     FrpUcount = 0;
     if (++FrpDcount > 40) {
-      m_cIsCouch = true;
+      if (!bOnFront) m_cIsCouch = true;
       FrpDcount = 0;
     }
   } else {
@@ -119,17 +130,10 @@ void WorldModel::UpdateRobotblance() {
     FrpDcount = 0;
   }
 
-  // The torso lying flat, seen by the accelerometer. A robot on the ground
-  // rocks, and a foot that leaves the ground for a cycle sends no pressure
-  // at all, which breaks the pressure counts above; gravity along the
-  // torso's forward axis does not. Lying on the back the reaction to gravity
-  // points forward (+y), on the front backward (-y), on a side along x (+x
-  // on the left side). Same 41 cycles as the pressure pattern.
-  const double kLyingAcc = 7.0;
-  const bool bFlat = std::fabs(m_Acc.az) < kLyingAcc;
-  const bool bOnBack = bFlat && m_Acc.ay > kLyingAcc;
-  const bool bOnFront = bFlat && m_Acc.ay < -kLyingAcc;
-  const bool bOnSide = bFlat && std::fabs(m_Acc.ax) > kLyingAcc;
+  // The lie seen by the accelerometer. A robot on the ground rocks, and a
+  // foot that leaves the ground for a cycle sends no pressure at all, which
+  // breaks the pressure counts above; gravity along the torso's forward axis
+  // does not. Same 41 cycles as the pressure pattern.
   AccDcount = bOnBack ? AccDcount + 1 : 0;
   AccUcount = bOnFront ? AccUcount + 1 : 0;
   AccSideCount = bOnSide ? AccSideCount + 1 : 0;

@@ -70,7 +70,7 @@ const RampCase kRamps[] = {
     {"StopWalk", [](bool r) { return ACT.StopWalk(r); }, 30, 0.01, {30, 15, 0, 0},
      {false, true, true, true}, true},
     {"WalkBack", [](bool r) { return ACT.WalkBack(r); }, 35.5, 0.95,
-     {0.1, 0.15, 0.2, 0.25, 0.3, 0.3}, {true, true, true, true, true, true}, true},
+     {0.1, 0.15, 0.2, 0.25, 0.25, 0.25}, {true, true, true, true, true, true}, true},
     {"StopWalkBack", [](bool r) { return ACT.StopWalkBack(r); }, 35, 0.95,
      {0.3, 0.22, 0.14, 0.3}, {false, false, true, false}, true},
     {"WalkSmall", [](bool r) { return ACT.WalkSmall(r); }, 22.5, 0.95, {0.05, 0.1, 0.15, 0.15},

@@ -369,6 +369,42 @@ TEST(StandUp, RollsOffTheSideFirstThenGetsUpFaceUp) {
   EXPECT_NE(testing::internal::GetCapturedStdout().find("success\n"), std::string::npos);
 }
 
+// After a roll that left the robot on its side (it rolled in mid fall), a
+// side cue raised again with neither the back nor the front cue up rolls
+// again instead of waiting for a cue that never comes; with the back cue up
+// the face-up get-up runs and the roll is not repeated.
+TEST(StandUp, RollsAgainWhileASideCueComesBackAlone) {
+  bool* const kSideCues[] = {&wm.m_GYRIsLeftfall, &wm.m_FRPIsRightfall, &wm.m_FRPIsLeftfall,
+                             &wm.m_GYRIsRightfall};
+  struct Row {
+    bool* cue;
+    bool couch;
+    int calls;  // calls until StandUp reports done
+    bool rolls;
+  };
+  const Row rows[] = {
+      {kSideCues[0], false, 16, true},  {kSideCues[1], false, 16, true},
+      {kSideCues[2], false, 16, true},  {kSideCues[3], false, 16, true},
+      {kSideCues[0], true, 271, false},
+  };
+  for (const Row& r : rows) {
+    *r.cue = true;
+    wm.m_cIsCouch = r.couch;
+    MotionDriver::SetAllJoints(30);  // lying bent: every get-up has joints to move
+    testing::internal::CaptureStdout();
+    const bool bDoneAtOnce = MotionDriver::Cycle([] { return ACT.StandUp(); });
+    const int iCommanded = MotionDriver::CommandedCount();
+    const int iCalls = MotionDriver::CallsUntilDone([] { return ACT.StandUp(); }, 400);
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_FALSE(bDoneAtOnce);
+    EXPECT_GT(iCommanded, 0) << "the first call commands nothing";
+    EXPECT_EQ(iCalls + 1, r.calls);
+    EXPECT_EQ(out.find("handact\n") != std::string::npos, r.rolls);
+    EXPECT_FALSE(*r.cue || wm.m_cIsCouch);
+    EXPECT_FALSE(timer.IsTimerRun());
+  }
+}
+
 TEST(StandUp, FaceUpAndFaceDownTogetherShareTheTimer) {
   wm.m_cIsCouch = true;
   wm.m_cIsGrovel = true;

@@ -1,7 +1,8 @@
 // Getting up from a side under real physics, judged by the real server's own
 // truth (its monitor stream): the robot throws itself onto its left or right
 // side with its own joints, rolls onto its back, stands up, and is still
-// standing at the end of the run. One synchronised server per scenario.
+// standing at the end of the run; also after a roll played before it came to
+// lie on its side. One synchronised server per scenario.
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
@@ -122,10 +123,16 @@ TEST_P(RealSideGetUp, RollsStandsAndStaysUp) {
   EXPECT_TRUE(r.standingAtEnd) << "fell again after standing; logs in " << dir;
 }
 
-INSTANTIATE_TEST_SUITE_P(Sides, RealSideGetUp, testing::Values("getup_left", "getup_right"),
+// getup_left_rolled: the roll has already been played (as when a fall cue
+// comes in mid fall) when the robot comes to lie on its side; it used to lie
+// there for good.
+INSTANTIATE_TEST_SUITE_P(Sides, RealSideGetUp,
+                         testing::Values("getup_left", "getup_right", "getup_left_rolled"),
                          [](const testing::TestParamInfo<const char*>& info) {
-                           return std::string(info.param) == "getup_left" ? "FromTheLeftSide"
-                                                                          : "FromTheRightSide";
+                           const std::string name = info.param;
+                           if (name == "getup_left") return "FromTheLeftSide";
+                           if (name == "getup_right") return "FromTheRightSide";
+                           return "FromASideAfterARollInMidFall";
                          });
 
 }  // namespace

@@ -221,6 +221,46 @@ TEST(FallDetection, TheLyingCuesExcludeEachOther) {
   EXPECT_FALSE(wm.m_cIsCouch);
 }
 
+// Face down with the knees bent the feet press on the same sole edge as the
+// heels do face up: the foot pattern raises no back or front cue the
+// accelerometer contradicts, and the accelerometer's own count decides.
+TEST(FallDetection, AFootPatternTheAccelerometerContradictsRaisesNoCue) {
+  struct Row {
+    const char* what;
+    double cy;      // both feet's pressure centre, forward
+    double ay, az;  // accelerometer
+    bool couch, grovel;  // raised by cycle 41
+  };
+  const Row rows[] = {
+      {"heels pressed, lying face down", -0.08, -9.7, -1.2, false, true},
+      {"toes pressed, lying face up", 0.08, 9.7, -1.0, true, false},
+      {"heels pressed, lying face up", -0.08, 9.7, -1.0, true, false},
+      {"toes pressed, lying face down", 0.08, -9.7, -1.2, false, true},
+      {"heels pressed, torso upright (sitting)", -0.08, 1.0, 9.5, true, false},
+      {"toes pressed, torso upright", 0.08, -1.0, 9.5, false, true},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    LowerAllCues();
+    wm.UpdateFallState(1);  // a fresh start of every count
+    testing::internal::CaptureStdout();
+    for (int i = 0; i < 41; ++i) {
+      wm.m_Gyro.dx = wm.m_Gyro.dy = 0;
+      wm.m_Acc.ax = 0;
+      wm.m_Acc.ay = r.ay;
+      wm.m_Acc.az = r.az;
+      wm.m_frp_lf = FRPInfo();
+      wm.m_frp_rf = FRPInfo();
+      wm.m_frp_lf.cy = wm.m_frp_rf.cy = r.cy;
+      wm.m_frp_lf.dz = wm.m_frp_rf.dz = 10;
+      wm.UpdateRobotblance();
+    }
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(wm.m_cIsCouch, r.couch);
+    EXPECT_EQ(wm.m_cIsGrovel, r.grovel);
+  }
+}
+
 TEST(FallDetection, ABeamLowersEveryCueAndRestartsTheCounts) {
   Sensors toes{0, 0, 0, 0.08, 0, 0.08};
   EXPECT_EQ(CyclesUntil(toes, 41, wm.m_cIsGrovel), 41);

@@ -61,6 +61,16 @@ void WaitForPlayOn() {
 // the fall cues, then climbs as the field players do. One state machine per trial.
 struct GetUpRun {
   std::initializer_list<Target> lean;
+  // Cycles the lean lasts at least before a fall cue starts the get-up; 0
+  // starts it at the first cue, while the robot may still be falling, as a
+  // player's frame does when it falls in the middle of a walk or a kick.
+  int iMinLean = 50;
+  // Plays the roll off a side (and its marking time) while still standing,
+  // before the lean: the state a player is in when a fall cue raised in mid
+  // fall has had the roll played before the robot came to lie on its side.
+  bool bRollFirst = false;
+  bool bRolled = false;
+  int iRollCycles = 0;
   int iPhase = 0;  // 0 leaning, 1 waiting for the cues, 2 climbing, 3 done
   int iLeanCycles = 0;
   int iWait = 0;
@@ -72,11 +82,18 @@ struct GetUpRun {
           WaitForPlayOn();
           return false;
         }
+        if (bRollFirst && !bRolled) {
+          Trace("roll");
+          // The roll clears the cue it was started by.
+          if (iRollCycles++ == 0) wm.m_GYRIsLeftfall = true;
+          bRolled = skill.Climb();
+          return false;
+        }
         Trace("lean");
         for (const Target& t : lean) ACT.AdjustHJ(t.iJoint, t.dAngle, 1.0, 1);
-        // As in a game, the get-up starts as soon as a fall cue is up (the
-        // lean lasts 1 s at least and 3 s at most).
-        if (++iLeanCycles > 150 || (iLeanCycles > 50 && wm.IsFallOver())) iPhase = 1;
+        // The get-up starts as soon as a fall cue is up (the lean lasts
+        // iMinLean cycles at least and 3 s at most).
+        if (++iLeanCycles > 150 || (iLeanCycles > iMinLean && wm.IsFallOver())) iPhase = 1;
         return false;
       case 1:
         Trace("lying");
@@ -117,6 +134,9 @@ GetUpRun gBack{kLeanBack};
 GetUpRun gFront{kLeanFront};
 GetUpRun gLeft{kLeanLeft};
 GetUpRun gRight{kLeanRight};
+GetUpRun gLeftAtCue{kLeanLeft, 0};
+GetUpRun gRightAtCue{kLeanRight, 0};
+GetUpRun gLeftRolled{kLeanLeft, 0, true};
 
 const TrialRegistration kBack{
     {"getup_back", "fall on the back, then get up", [](int) { return gBack.Step(); }}};
@@ -126,6 +146,15 @@ const TrialRegistration kLeft{
     {"getup_left", "fall to the left, then get up", [](int) { return gLeft.Step(); }}};
 const TrialRegistration kRight{
     {"getup_right", "fall to the right, then get up", [](int) { return gRight.Step(); }}};
+const TrialRegistration kLeftAtCue{{"getup_left_at_cue",
+                                    "fall to the left, get up from the first fall cue on",
+                                    [](int) { return gLeftAtCue.Step(); }}};
+const TrialRegistration kRightAtCue{{"getup_right_at_cue",
+                                     "fall to the right, get up from the first fall cue on",
+                                     [](int) { return gRightAtCue.Step(); }}};
+const TrialRegistration kLeftRolled{{"getup_left_rolled",
+                                     "the roll played standing, then a fall to the left and the get-up",
+                                     [](int) { return gLeftRolled.Step(); }}};
 
 // The goalie's dive to the left with the delay the goalie uses, then the
 // goalie's own fall check and get-up step, as Goalie_Do runs them.
