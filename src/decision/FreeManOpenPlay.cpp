@@ -219,7 +219,12 @@ void Decision::FreeMan_Attack_Shoot1() {
     bActionFinish = true;
   } else if (Motion_State == WALK_PERIOD) {
     std::cout << "WALK_PERIOD1" << '\n';
-    Attack_Point = EstimateWalkToPos_F();
+    // Near the goal too the ball is pushed on along the shot once the robot
+    // is behind it, and approached from 0.4 m behind otherwise. The stand
+    // point 0.15 m behind the ball lay mostly beside the robot at the steep
+    // angles near the goal: its small steps round the ball took 30-60 s in
+    // matches, the robot turning on the spot 0.2-0.35 m from the ball.
+    Attack_Point = EstimateAttackPoint_F();
     std::cout << "Attack_Point11:" << Attack_Point << '\n';
     bActionFinish = toSkill.WalkTo(Attack_Point, false);
     std::cout << "StepToPos" << '\n';

@@ -22,6 +22,13 @@ const double kClearLane = 0.5;
 const double kAimReach = 0.8;
 const double kAimStep = 0.2;
 
+// A ball beyond kCloseInX and within kCloseInY of the goal's centre line is
+// played straight at the goal line when no opponent stands within
+// kCloseInClear of that lane.
+const double kCloseInX = 9;
+const double kCloseInY = 1.5;
+const double kCloseInClear = 0.3;
+
 // The dribbling gate in front of the goal, x = 9.
 const Vector kGateLeft(9, 0.7, 0);
 const Vector kGateRight(9, -0.7, 0);
@@ -35,12 +42,18 @@ Vector Lengthen(Vector v, double extra) {
 // An opponent seen lately (within kSeen s, not lying) that stands within
 // kBlockAhead of the ball and nearer than kClearLane to the lane from the
 // ball to vAim: the ball is then played past it, to a point kPassBeside
-// beside it, on the side the lane already passes (the left when it meets the
-// robot head-on). A robot pushing the ball along the lane ran it into such a
-// robot and stood there with it.
+// beside it, on the side the lane already passes (or, met nearly head-on,
+// the side passed before). A robot pushing the ball along the lane ran it into such a
+// robot and stood there with it. The reach is that of a kick (4-4.4 m): a
+// kick from the centre spot into the robot standing 3 m ahead left the ball
+// at its feet, where it stayed for up to 110 s.
 const double kSeen = 5.0;  // s: the opponents of a set-up stand still
-const double kBlockAhead = 2.5;
+const double kBlockAhead = 4.5;
 const double kPassBeside = 0.9;
+// m: nearer the lane than this a blocker is met head-on. The lane itself
+// swings with the aim along the goal mouth: a robot 1.6 m ahead of the ball
+// was 0.08 m right of one lane and 0.2 m left of the other.
+const double kHeadOn = 0.35;
 
 Vector PastNearBlocker(const WorldModel& w, const Vector& vAim) {
   Vector b = w.m_vBallPos;
@@ -63,7 +76,15 @@ Vector PastNearBlocker(const WorldModel& w, const Vector& vAim) {
     side = across;
   }
   if (blocker == nullptr) return vAim;
-  const double pass = side > 0 ? -1 : 1;
+  // Met nearly head-on, the side passed last time is kept: the estimates of
+  // the ball and the robot waver by a few centimetres, and a side that
+  // swapped with them swung the stand point from one side of the ball to
+  // the other and restarted the walk each time (an attacker stood 0.6 m
+  // behind a ball 1.6 m short of a robot for 45 s). A blocker passed is
+  // passed on its other side only once it stands clearly across the lane.
+  static double dLastPass = 1;
+  const double pass = std::fabs(side) < kHeadOn ? dLastPass : (side > 0 ? -1 : 1);
+  dLastPass = pass;
   return Vector(blocker->vPos.Vx - uy * kPassBeside * pass, blocker->vPos.Vy + ux * kPassBeside * pass, 0);
 }
 
@@ -127,11 +148,22 @@ Vector ClearOfStandPoints(const WorldModel& w, const Vector& vAim) {
 // (10.5, +-0.7) are seen from the ball meets the goal line. When an opponent
 // stands in that lane (a keeper on the goal line, a defender in front of the
 // ball), the shot goes to the point of the goal mouth with the widest lane;
+// close in front of the goal it goes straight at the goal line when that
+// lane is clear;
 // an opponent in it near the ball is passed first. An opponent on the
 // shooter's stand point behind the ball turns the aim round the ball.
 Vector WorldModel::GetGoalPos() {
   Vector b = m_vBallPos;
   b.SetVz(0);
+  // Close in front of the goal the ball goes straight in when that lane is
+  // clear. There the bisector points steeply across the goal, and with the
+  // keeper beside the ball its lanes and stand points sent the aim round
+  // the ball: attackers stood by a ball 0.3-1.3 m from the goal line for
+  // 30-80 s in matches.
+  if (b.Vx > kCloseInX && std::fabs(b.Vy) < kCloseInY) {
+    const Vector straight(10.5, std::max(-kAimReach, std::min(kAimReach, b.Vy)), 0);
+    if (ShotLaneWidth(straight) >= kCloseInClear) return straight;
+  }
   Vector u1 = Vector(10.5, 0.7, 0) - b;
   Vector u2 = Vector(10.5, -0.7, 0) - b;
   u1.SetMod(5);

@@ -190,10 +190,14 @@ TEST(AttackBall, WalksBehindTheBallThenKicksInPlace) {
   EXPECT_EQ(out, "FreeMan_Attack_Shoot1\nACTION_READY1\n");
   EXPECT_EQ(decision.Motion_State, WALK_PERIOD);
 
+  // Straight behind the ball and in line with the shot: the walk goes on
+  // through the ball, as farther out (to 2 m more than the robot's distance
+  // from the ball beyond it).
   s.d.Answer("skill.WalkTo", true);
   out = s.Step([] { decision.FreeMan_Attack_Shoot1(); });
-  ExpectAt(s.d.First("skill.WalkTo").vTarget, 7.85, 0, 0);
-  EXPECT_EQ(out, "WALK_PERIOD1\nAttack_Point11:(7.85 0 0)\nStepToPos\n");
+  ExpectAt(s.d.First("skill.WalkTo").vTarget, 12, 0, 0);
+  ExpectSame(s.d.First("skill.WalkTo").vTarget, wm.GetShootPosEx(wm.vGoalPos));
+  EXPECT_EQ(out, "WALK_PERIOD1\nAttack_Point11:(12 0 0)\nStepToPos\n");
   EXPECT_EQ(decision.Motion_State, MICRO_PERIOD);
 
   // Close to the ball: the approach, and the kick is wanted in place.
@@ -212,6 +216,33 @@ TEST(AttackBall, WalksBehindTheBallThenKicksInPlace) {
   s.d.Answer("skill.MicroAdjustForShoot", true);
   s.Step([] { decision.FreeMan_Attack_Shoot1(); });
   EXPECT_EQ(decision.Motion_State, ACTION_READY);
+}
+
+// Near the goal the walk goes where the shot from farther out would: through
+// the ball along the shot when the robot is behind it, else to the stand
+// point 0.4 m behind the ball, turned to the robot's side.
+TEST(AttackBall, WalksWhereTheShotFromFartherOutWould) {
+  struct Case {
+    const char* what;
+    double sx, sy, bx, by;
+    double dist;  // expected distance of the walk's target from the ball (through
+                  // it: 2 m more than the robot's distance from the ball)
+  } cases[] = {
+      {"behind the ball, in line with the shot", 7, 0, 8, 0, 3},
+      {"beside the ball", 8.5, 0.8, 8.5, 0, 0.4},
+      {"in front of the ball", 9.8, -0.5, 9.3, -0.5, 0.4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Scene s;
+    s.d.SetPose(c.sx, c.sy);
+    wm.m_vBallPos = Vector(c.bx, c.by, 0);
+    s.Step([] { decision.FreeMan_Attack_Shoot1(); });
+    s.Step([] { decision.FreeMan_Attack_Shoot1(); });
+    const Vector target = s.d.First("skill.WalkTo").vTarget;
+    ExpectSame(target, wm.GetShootPosEx(wm.vGoalPos));
+    EXPECT_NEAR(std::hypot(target.Vx - c.bx, target.Vy - c.by), c.dist, 1e-6);
+  }
 }
 
 TEST(AttackBall, AwayFromTheBallWalksToTheAttackPoint) {

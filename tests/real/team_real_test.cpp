@@ -1,13 +1,19 @@
 // Team play on the real server, judged by the server's own truth: of two
 // free men the nearer goes for the ball while the other keeps away from it,
-// and a free man walks round an opponent standing between it and the ball.
+// a free man walks round an opponent standing between it and the ball, and
+// the attacker gets the ball past standing opponents and into their goal.
 // Our kick-off is in the set-play test.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdio>
+#include <iostream>
 #include <initializer_list>
+#include <ostream>
 #include <string>
+#include <vector>
 
 #include "real/real_guard.h"
 #include "support/real_server.h"
@@ -123,3 +129,121 @@ TEST(RealTeam, AFreeManWalksRoundAnOpponentStandingInItsWay) {
 }
 
 }  // namespace
+
+// The attacker with the ball among standing opponents: free man 8 and the
+// ball are placed by the trainer, stand-in opponents stand where the
+// standing team stands in a match, and the ball must get past the line
+// x = passX (or into the goal) within `seconds` of play. Each row is a place
+// where the ball stuck for a minute or more in whole matches against the
+// standing team.
+struct BallAmongOpponents {
+  const char* name;
+  double self[2];
+  double ball[2];
+  std::vector<std::array<double, 2>> opponents;
+  double passX;
+  double seconds;
+};
+
+void PrintTo(const BallAmongOpponents& s, std::ostream* os) { *os << s.name; }
+
+class RealAttack : public ::testing::TestWithParam<BallAmongOpponents> {};
+
+TEST_P(RealAttack, TheBallGetsPastTheOpponents) {
+  REQUIRE_REAL_SERVER();
+  const BallAmongOpponents& s = GetParam();
+  RealMatch match;
+  Join(match, {8});
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(match.AddProgram(testsupport::BinaryDir() + "/tools/standin/standin",
+                               {"--port=" + std::to_string(match.Server().AgentPort()), "--team=Wall",
+                                "--players=" + std::to_string(s.opponents.size()), "--sync"},
+                               "standin.log"))
+      << match.Error();
+  const int last = static_cast<int>(s.opponents.size());
+  ASSERT_TRUE(match.ReadUntil([&](const Truth& t) { return t.Robot("right", last) != nullptr; }, 180))
+      << "the stand-ins did not join (" << match.Error() << ")";
+  match.ReadUntil([](const Truth&) { return false; }, 4);
+
+  // Placed once play is on: before the kick-off the referee keeps the ball
+  // on the centre spot and our robots in our half. A robot may still land
+  // from an earlier move or beam, so the places are checked and set again
+  // if need be.
+  ASSERT_TRUE(match.Trainer("(playMode PlayOn)"));
+  char cmd[128];
+  const auto place = [&] {
+    std::snprintf(cmd, sizeof cmd, "(agent (unum 8)(team Left)(move %g %g 0.4 -90))", s.self[0], s.self[1]);
+    match.Trainer(cmd);
+    for (int u = 1; u <= last; ++u) {
+      std::snprintf(cmd, sizeof cmd, "(agent (unum %d)(team Right)(move %g %g 0.4 90))", u, s.opponents[u - 1][0],
+                    s.opponents[u - 1][1]);
+      match.Trainer(cmd);
+    }
+    std::snprintf(cmd, sizeof cmd, "(ball (pos %g %g 0.042)(vel 0 0 0))", s.ball[0], s.ball[1]);
+    match.Trainer(cmd);
+    match.ReadUntil([](const Truth&) { return false; }, 1);
+  };
+  const auto placed = [&](const Truth& t) {
+    const RobotTruth* me = t.Robot("left", 8);
+    if (me == nullptr || std::hypot(me->pos[0] - s.self[0], me->pos[1] - s.self[1]) > 0.3) return false;
+    if (!t.ballKnown || std::hypot(t.ball[0] - s.ball[0], t.ball[1] - s.ball[1]) > 0.1) return false;
+    for (int u = 1; u <= last; ++u) {
+      const RobotTruth* r = t.Robot("right", u);
+      if (r == nullptr || std::hypot(r->pos[0] - s.opponents[u - 1][0], r->pos[1] - s.opponents[u - 1][1]) > 0.2)
+        return false;
+    }
+    return true;
+  };
+  bool ready = false;
+  for (int attempt = 0; attempt < 3 && !ready; ++attempt) {
+    place();
+    ready = placed(match.Truth());
+  }
+  ASSERT_TRUE(ready) << "the robots and the ball were not where they were put; logs in " << match.Dir();
+
+  double start = -1, furthest = -99;
+  bool goal = false;
+  const bool ran = match.ReadUntil(
+      [&](const Truth& t) {
+        if (start < 0) start = t.time;
+        goal = goal || t.scoreLeft > 0 || t.playMode == "Goal_Left";
+        if (t.ballKnown && start >= 0) furthest = std::max(furthest, t.ball[0]);
+        return goal || furthest > s.passX || (start >= 0 && t.time >= start + s.seconds);
+      },
+      600);
+  ASSERT_TRUE(ran) << "the game clock did not run (" << match.Error() << "); logs in " << match.Dir();
+  const double took = match.Truth().time - start;
+  std::cout << s.name << ": ball furthest at x = " << furthest << (goal ? ", goal" : "") << " after " << took
+            << " s of play\n";
+  EXPECT_TRUE(goal || furthest > s.passX) << "the ball got only to x = " << furthest << " in " << s.seconds
+                                          << " s; logs in " << match.Dir();
+  EXPECT_EQ(match.Truth().scoreRight, 0);
+}
+
+// The standing team's places: its keeper at (10, 0), a line at x = 7.5
+// (y = 0, +-2, +-4) and one at x = 3-3.5 (y = 0, +-2.2, +-4.5).
+INSTANTIATE_TEST_SUITE_P(
+    StandingTeam, RealAttack,
+    ::testing::Values(
+        BallAmongOpponents{"KickOffBallPastTheRobotAtThreeMetres", {-0.6, 0}, {0, 0}, {{3, 0}, {3.5, 2.2}, {3.5, -2.2}},
+                           4.5, 45},
+        BallAmongOpponents{"PushedBallShortOfTheRobotAtThreeMetres", {0.8, 0}, {1.4, 0.07},
+                           {{3, 0}, {3.5, 2.2}, {3.5, -2.2}}, 4.5, 45},
+        BallAmongOpponents{"BallBesideTheKeeperGoesIn", {8.8, -1.2}, {9.26, -0.94}, {{10, 0}, {7.5, 0}, {7.5, -2}},
+                           10.5, 45},
+        BallAmongOpponents{"BallBesideTheKeeperReachedFromTheSideGoesIn", {8.75, -0.15}, {9.26, -0.94},
+                           {{10, 0}, {7.5, 0}, {7.5, -2}}, 10.5, 45},
+        BallAmongOpponents{"BallBesideTheKeeperOnTheGoalLineGoesIn", {9.6, -0.4}, {10.02, -0.41},
+                           {{10, 0}, {7.5, 0}, {7.5, -2}}, 10.5, 45}),
+    [](const ::testing::TestParamInfo<BallAmongOpponents>& i) { return std::string(i.param.name); });
+
+// Not passing yet, so out of the stage: the ball just beyond a standing
+// robot's feet (where a kick from the centre spot left it before the shot
+// passed robots within a kick's reach). The attacker walks into the robot
+// beside the ball and turns on the spot there (ball unmoved for 45 s in 2
+// of 2 runs). Run it by hand with --gtest_also_run_disabled_tests.
+INSTANTIATE_TEST_SUITE_P(
+    DISABLED_StandingTeamNotYet, RealAttack,
+    ::testing::Values(BallAmongOpponents{"BallAtTheFeetOfTheRobotAtThreeMetres", {2.4, 0.3}, {3.18, 0.22},
+                                         {{3, 0}, {3.5, 2.2}, {3.5, -2.2}}, 4.5, 45}),
+    [](const ::testing::TestParamInfo<BallAmongOpponents>& i) { return std::string(i.param.name); });

@@ -199,7 +199,7 @@ TEST_F(Kickable, NoUniformNumberYetMeansNoFootToKickWith) {
 TEST(GoalPos, BisectorOfTheInnerGoalPointsMeetsTheGoalLine) {
   // The bisector divides the segment between (10.5, 0.7) and (10.5, -0.7)
   // in the ratio of the ball's distances to its ends.
-  const double balls[][2] = {{0, 0}, {5, 3}, {-3, -6}, {9, 1}, {10, 0.2}, {-10, 6.5}};
+  const double balls[][2] = {{0, 0}, {5, 3}, {-3, -6}, {9, 1}, {10, 2}, {-10, 6.5}};
   for (const auto& b : balls) {
     SetBall(b[0], b[1]);
     wm.m_vBallPos.Vz = 0.042;
@@ -339,8 +339,9 @@ TEST(GoalPos, AnOpponentInTheLaneMovesTheAim) {
   }
 }
 
-// An opponent standing in the lane within 2.5 m of the ball is passed first:
-// the aim is a point 0.9 m beside it, on the side the lane passes.
+// An opponent standing in the lane within a kick's reach (4.5 m) of the ball
+// is passed first: the aim is a point 0.9 m beside it, on the side the lane
+// passes.
 TEST(GoalPos, AnOpponentInTheLaneNearTheBallIsPlayedPast) {
   struct Case {
     const char* what;
@@ -350,7 +351,9 @@ TEST(GoalPos, AnOpponentInTheLaneNearTheBallIsPlayedPast) {
       {"1 m ahead, left of the lane: passed on its right", 0, 0, 1, 0.3, 0.4, -1},
       {"2 m ahead, right of the lane: passed on its left", 0, 0, 2, -0.25, 0.4, 1},
       {"1.5 m ahead of a ball off the centre", 6, 1, 7.5, 0.85, 0.4, -1},
-      {"3 m ahead: the goal mouth", 0, 0, 3, 0.3, 0.4, 0},
+      {"3 m ahead, left of the lane: passed on its right", 0, 0, 3, 0.1, 0.4, -1},
+      {"4.4 m ahead, right of the lane: passed on its left", 0, 0, 4.4, -0.1, 0.4, 1},
+      {"4.6 m ahead: the goal mouth", 0, 0, 4.6, 0.1, 0.4, 0},
       {"0.6 m beside the lane: the goal mouth", 0, 0, 1, 0.6, 0.4, 0},
       {"behind the ball: the goal mouth", 2, 0, 1, 0.1, 0.4, 0},
       {"lying: the goal mouth", 0, 0, 1, 0.3, -100, 0},
@@ -371,6 +374,76 @@ TEST(GoalPos, AnOpponentInTheLaneNearTheBallIsPlayedPast) {
     EXPECT_NEAR(std::hypot(g.Vx - c.ox, g.Vy - c.oy), 0.9, 1e-9);
     EXPECT_GT((g.Vy - c.oy) * c.side, 0.8);  // beside it, across a lane that runs up the field
     EXPECT_EQ(g.Vz, 0);
+  }
+}
+
+// Close in front of the goal (x beyond 9, |y| under 1.5) the shot goes
+// straight at the goal line (|y| at most 0.8) while no opponent stands
+// within 0.3 m of that lane; otherwise, and farther out, the aim is chosen
+// as before.
+TEST(GoalPos, CloseInFrontOfTheGoalTheBallGoesStraightIn) {
+  struct Case {
+    const char* what;
+    double bx, by;
+    bool keeper;    // a keeper standing at (10, 0)
+    bool straight;  // expected: (10.5, clamped by)
+  } cases[] = {
+      {"beside the keeper on the goal line", 9.97, -0.41, true, true},
+      {"at the post, keeper inside", 9.26, -0.94, true, true},
+      {"left of the keeper", 9.6, 0.5, true, true},
+      {"in front of the keeper", 9.5, 0.1, true, false},
+      {"short of x = 9", 8.9, -0.9, false, false},
+      {"wide of the goal", 9.5, 1.6, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (VecPosInfo& o : wm.m_Opponent) o = VecPosInfo();
+    wm.m_dServerTime = 50;
+    if (c.keeper) {
+      wm.m_Opponent[0].vPos = Vector(10, 0, 0.4);
+      wm.m_Opponent[0].dTime = 49;
+    }
+    SetBall(c.bx, c.by);
+    const Vector g = wm.GetGoalPos();
+    const double straightY = std::max(-0.8, std::min(0.8, c.by));
+    if (c.straight) {
+      EXPECT_NEAR(g.Vx, 10.5, 1e-9);
+      EXPECT_NEAR(g.Vy, straightY, 1e-9);
+    } else {
+      EXPECT_GT(std::hypot(g.Vx - 10.5, g.Vy - straightY), 0.05);
+    }
+  }
+}
+
+// A robot met nearly head-on (within 0.35 m of the lane) is passed on the
+// side it was passed on before, however the wavering estimates put it;
+// farther off the lane the side follows the lane again. Each sequence starts
+// from a robot 1 m ahead passed clearly on one side.
+TEST(GoalPos, ARobotMetHeadOnIsPassedOnTheSideChosenBefore) {
+  struct Step {
+    double y;  // the opponent at (1, y), the ball at the origin
+    int side;  // +1: passed on its left (larger y), -1 its right
+  };
+  struct Case {
+    const char* what;
+    std::vector<Step> steps;
+  } cases[] = {
+      {"passed on its left, then head-on either way", {{-0.4, 1}, {0.2, 1}, {-0.2, 1}, {0, 1}, {0.25, 1}}},
+      {"passed on its right, then head-on either way", {{0.4, -1}, {-0.2, -1}, {0.2, -1}, {0, -1}, {-0.25, -1}}},
+      {"head-on, then clearly off the lane", {{-0.4, 1}, {0.2, 1}, {0.4, -1}, {0, -1}, {-0.4, 1}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (VecPosInfo& o : wm.m_Opponent) o = VecPosInfo();
+    wm.m_dServerTime = 50;
+    wm.m_Opponent[2].dTime = 49;
+    SetBall(0, 0);
+    for (const Step& st : c.steps) {
+      wm.m_Opponent[2].vPos = Vector(1, st.y, 0.4);
+      const Vector g = wm.GetGoalPos();
+      EXPECT_NEAR(std::hypot(g.Vx - 1, g.Vy - st.y), 0.9, 1e-9) << st.y;
+      EXPECT_GT((g.Vy - st.y) * st.side, 0.85) << st.y;
+    }
   }
 }
 
