@@ -350,6 +350,7 @@ void TrackOurSetPlay(const Decision& d, FreeManFlags& f) {
   }
   if (!f.sOurSetPlay.empty()) {
     f.bHoldOff = wm.IsPlayOn() && f.bOurSetPlayInTime && f.bTaker;
+    f.iOtherAtBall = 0;
     f.sOurSetPlay.clear();
   }
   if (!wm.IsPlayOn()) f.bHoldOff = false;
@@ -362,7 +363,8 @@ bool HoldOffAfterSetPlay(Decision& d, FreeManFlags& f) {
     ContinueStandingKick(d);
     return true;
   }
-  if (setplay::AnotherRobotAtBall()) {
+  f.iOtherAtBall = setplay::AnotherRobotAtBall() ? f.iOtherAtBall + 1 : 0;
+  if (f.iOtherAtBall >= setplay::kAtBallCycles) {
     f.bHoldOff = false;
     return false;
   }

@@ -23,6 +23,7 @@ struct FreeManFlags {
   bool bOurSetPlayInTime = false; // it is still short of the ball's drop
   bool bTaker = false;           // this player takes it
   bool bHoldOff = false;         // the taker, after its touch: leave the ball alone
+  int iOtherAtBall = 0;          // cycles in a row another robot has been seen at the ball
 
   // The preparation flags, cleared by PlayOn and the kick-offs.
   void ClearPreparation() {
@@ -58,6 +59,11 @@ bool TooNearBall();
 // the referee gave a free kick for its second touch).
 bool AnotherRobotAtBall();
 const double kAtBall = 0.25;
+// Cycles in a row another robot must be seen at the ball before the taker's
+// hold ends: a robot the rolling ball passes is seen there for a moment only
+// (a taker released by one such sighting touched the ball again 40 s later,
+// and the referee gave the other side a free kick).
+const int kAtBallCycles = 25;
 
 }  // namespace setplay
 
@@ -73,8 +79,9 @@ void KickOffUs(Decision& d, FreeManFlags& f);
 // mode but PlayOn ends the hold.
 void TrackOurSetPlay(const Decision& d, FreeManFlags& f);
 // PlayOn for a taker holding off: a second touch before any other robot's
-// gives the other side a free kick, so it stands until another robot is seen
-// at the ball. True while it holds (the cycle is done).
+// gives the other side a free kick, so it stands until another robot has been
+// seen at the ball for kAtBallCycles cycles in a row. True while it holds (the
+// cycle is done).
 bool HoldOffAfterSetPlay(Decision& d, FreeManFlags& f);
 void KickOffOpp(Decision& d, FreeManFlags& f);
 void KickInUs(Decision& d);

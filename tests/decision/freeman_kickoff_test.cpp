@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "decision/FreeManSetPlays.h"
 #include "decision/decision.h"
 #include "perception/msgparse.h"
 #include "support/decision_driver.h"
@@ -122,7 +123,9 @@ TEST(KickOffTakerKick, RunsToItsEndThenTheTakerStandsStillInPlay) {
     EXPECT_EQ(out.find("最近的队友"), std::string::npos) << i;
   }
   EXPECT_EQ(decision.Motion_State, ACTION_READY);
-  // Kick over, the opponent at the ball: open play for the taker too.
+  // Kick over, the opponent staying at the ball: after half a second open
+  // play for the taker too.
+  for (int i = 1; i < setplay::kAtBallCycles; ++i) EXPECT_EQ(CycleOut(d).find("最近的队友"), std::string::npos) << i;
   EXPECT_NE(CycleOut(d).find("最近的队友"), std::string::npos);
 }
 
@@ -205,8 +208,10 @@ const ReleaseRow kRelease[] = {
 
 class SetPlayRelease : public testing::TestWithParam<ReleaseRow> {};
 
-// The hold ends once another robot is seen within 0.25 m of the ball (it has
-// touched the ball or is about to); no time limit.
+// The hold ends once another robot has been seen within 0.25 m of the ball
+// for half a second (it has touched the ball or is about to); a shorter
+// sighting, as of a robot the rolling ball passes, starts the count again; no
+// time limit.
 TEST_P(SetPlayRelease, AnotherRobotAtTheBallEndsTheHold) {
   const ReleaseRow r = GetParam();
   DecisionDriver d(8);
@@ -214,8 +219,18 @@ TEST_P(SetPlayRelease, AnotherRobotAtTheBallEndsTheHold) {
   d.Run(500);
   EXPECT_TRUE(d.Actions().empty());
   VecPosInfo& other = r.opponent ? wm.m_Opponent[4] : wm.m_TeamMate[6];
-  other.vPos = Vector(r.x, 0.5, 0);
   other.bValid = true;
+  const auto seenFor = [&](int cycles) {
+    other.vPos = Vector(r.x, 0.5, 0);
+    std::string out;
+    for (int i = 0; i < cycles; ++i) out += CycleOut(d);
+    return out;
+  };
+  // Passing by, then gone for a cycle: the hold goes on.
+  EXPECT_EQ(seenFor(setplay::kAtBallCycles - 1).find("最近的队友"), std::string::npos);
+  other.vPos = Vector(-5, 0.5, 0);
+  EXPECT_EQ(CycleOut(d).find("最近的队友"), std::string::npos);
+  EXPECT_EQ(seenFor(setplay::kAtBallCycles - 1).find("最近的队友"), std::string::npos);
   const std::string out = CycleOut(d);
   EXPECT_EQ(out.find("最近的队友") != std::string::npos, r.releases) << out;
   // Ended for good: the other robot walking off changes nothing.
