@@ -189,14 +189,7 @@ TEST_P(RealTheirSetPlay, OurPlayerKeepsOutOfTheTwoMetres) {
 INSTANTIATE_TEST_SUITE_P(Table, RealTheirSetPlay, testing::ValuesIn(kTheirs),
                          [](const testing::TestParamInfo<Scenario>& i) { return i.param.name; });
 
-class RealTheirSetPlayWalking : public testing::TestWithParam<Scenario> {};
-
-TEST_P(RealTheirSetPlayWalking, DISABLED_OurPlayerKeepsOutOfTheTwoMetres) {
-  REQUIRE_REAL_SERVER();
-  KeepsOut(GetParam());
-}
-
-INSTANTIATE_TEST_SUITE_P(Table, RealTheirSetPlayWalking, testing::ValuesIn(kTheirsWalking),
+INSTANTIATE_TEST_SUITE_P(DISABLED_Walking, RealTheirSetPlay, testing::ValuesIn(kTheirsWalking),
                          [](const testing::TestParamInfo<Scenario>& i) { return i.param.name; });
 
 
