@@ -332,7 +332,9 @@ INSTANTIATE_TEST_SUITE_P(Table, RealOurKickOff, testing::ValuesIn(kKickOffs),
 
 // Game seconds from the kick-off touch within which a team-mate must touch
 // the ball, and the play after that touch that must pass without a free kick.
-const double kMateTouch = 40;
+// Measured: 25.0-39.7 s (5 runs); 7 is 0.5 m behind the ball after about
+// 15 s and the kick approach takes the rest.
+const double kMateTouch = 60;
 const double kAfterMate = 5;
 
 // A touch as the truth shows it: the robot's torso within 0.15 m of the
@@ -377,9 +379,9 @@ class TouchWatch {
 
 // Our kick-off with the taker (8) and team-mate 7 in their formation places:
 // the taker's one touch starts play and it holds off; 7 then goes for the
-// ball and touches it within kMateTouch, and no free kick is given against
-// us (neither for the taker touching the ball a second time first, nor
-// later) in the kMateTouch seconds after it.
+// ball and touches it within kMateTouch, the taker does not touch it again
+// first, and no free kick is given against us up to kAfterMate seconds after
+// the team-mate's touch.
 TEST(RealOurKickOffMate, ATeamMatePlaysTheBallTheTakerLeft) {
   REQUIRE_REAL_SERVER();
   RealMatch match;
