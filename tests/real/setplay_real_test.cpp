@@ -332,7 +332,7 @@ INSTANTIATE_TEST_SUITE_P(Table, RealOurKickOff, testing::ValuesIn(kKickOffs),
 
 // Game seconds from the kick-off touch within which a team-mate must touch
 // the ball, and the play after that touch that must pass without a free kick.
-// Measured: 25.0-39.7 s (5 runs); 7 is 0.5 m behind the ball after about
+// Measured: 23.2-39.7 s (7 runs); 7 is 0.5 m behind the ball after about
 // 15 s and the kick approach takes the rest.
 const double kMateTouch = 60;
 const double kAfterMate = 5;
