@@ -143,6 +143,9 @@ struct BallAmongOpponents {
   std::vector<std::array<double, 2>> opponents;
   double passX;
   double seconds;
+  // When above 0: the ball coming this near the centre of their goal line
+  // passes too (a ball beside the goal is played across towards the mouth).
+  double nearGoal = 0;
 };
 
 void PrintTo(const BallAmongOpponents& s, std::ostream* os) { *os << s.name; }
@@ -203,22 +206,27 @@ TEST_P(RealAttack, TheBallGetsPastTheOpponents) {
   }
   ASSERT_TRUE(ready) << "the robots and the ball were not where they were put; logs in " << match.Dir();
 
-  double start = -1, furthest = -99;
+  double start = -1, furthest = -99, nearest = 99;
   bool goal = false;
   const bool ran = match.ReadUntil(
       [&](const Truth& t) {
         if (start < 0) start = t.time;
         goal = goal || t.scoreLeft > 0 || t.playMode == "Goal_Left";
-        if (t.ballKnown && start >= 0) furthest = std::max(furthest, t.ball[0]);
-        return goal || furthest > s.passX || (start >= 0 && t.time >= start + s.seconds);
+        if (t.ballKnown && start >= 0) {
+          furthest = std::max(furthest, t.ball[0]);
+          nearest = std::min(nearest, std::hypot(10.5 - t.ball[0], t.ball[1]));
+        }
+        const bool near = s.nearGoal > 0 && nearest < s.nearGoal;
+        return goal || furthest > s.passX || near || (start >= 0 && t.time >= start + s.seconds);
       },
       600);
   ASSERT_TRUE(ran) << "the game clock did not run (" << match.Error() << "); logs in " << match.Dir();
   const double took = match.Truth().time - start;
-  std::cout << s.name << ": ball furthest at x = " << furthest << (goal ? ", goal" : "") << " after " << took
-            << " s of play\n";
-  EXPECT_TRUE(goal || furthest > s.passX) << "the ball got only to x = " << furthest << " in " << s.seconds
-                                          << " s; logs in " << match.Dir();
+  std::cout << s.name << ": ball furthest at x = " << furthest << ", nearest the goal " << nearest << " m"
+            << (goal ? ", goal" : "") << " after " << took << " s of play\n";
+  EXPECT_TRUE(goal || furthest > s.passX || (s.nearGoal > 0 && nearest < s.nearGoal))
+      << "the ball got only to x = " << furthest << " and " << nearest << " m from the goal in " << s.seconds
+      << " s; logs in " << match.Dir();
   EXPECT_EQ(match.Truth().scoreRight, 0);
 }
 
@@ -230,6 +238,22 @@ INSTANTIATE_TEST_SUITE_P(
                                          {{3, 0}, {3.5, 2.2}, {3.5, -2.2}}, 4.5, 45},
                       BallAmongOpponents{"BallBesideTheKeeperGoesIn", {8.8, -1.2}, {9.26, -0.94},
                                          {{10, 0}, {7.5, 0}, {7.5, -2}}, 10.5, 45}),
+    [](const ::testing::TestParamInfo<BallAmongOpponents>& i) { return std::string(i.param.name); });
+
+// Near their goal, where attackers stood by the ball for minutes in whole
+// matches: the attacker 0.35 m behind the ball and a little to its side
+// (walking to a stand point 0.4 m behind the ball while the way through the
+// ball swung in and out of line with the shot), and the attacker beside the
+// ball after a goal kick's drop (its walk ended 0.45-0.5 m from the ball,
+// where the approach waited for 0.4 m and the walk back found it already
+// there). The ball must move 0.8 m towards their goal (past x = 9.2, or from
+// 3.4 m to 2.6 m from the centre of its line) or go in.
+INSTANTIATE_TEST_SUITE_P(
+    NearTheirGoal, RealAttack,
+    ::testing::Values(BallAmongOpponents{"AttackerJustBehindTheBallShoots", {8.12, 0.84}, {8.42, 0.67},
+                                         {{10, 0}, {7.5, 0}, {7.5, 2}, {7.5, -2}}, 9.2, 30},
+                      BallAmongOpponents{"AttackerBesideTheBallAfterTheDropPlaysIt", {8.63, 3.39}, {8.73, 2.92},
+                                         {{10, 0}, {7.5, 0}, {7.5, 2}, {7.5, -2}}, 10.5, 30, 2.6}),
     [](const ::testing::TestParamInfo<BallAmongOpponents>& i) { return std::string(i.param.name); });
 
 // Not passing reliably yet, so out of the stage (run them by hand with
