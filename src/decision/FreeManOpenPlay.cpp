@@ -83,10 +83,12 @@ void Decision::EstimateSituationUpdate_FreeMan() {
   // anywhere else.
   const bool bInDefendArea = wm.IsBallInOurDefendArea() && b.Vx < kUrgentLine;
   // The shot from afar gives way to the walk up behind the ball at x = 7.5;
-  // back only once the ball is 0.2 m short of that line, since the ball's
-  // estimate wavers by several centimetres and every change of situation
-  // restarts the motion (a robot with the ball on the line stood still).
-  const double dShootLine = Freeman_Situation == ATTACK_BALL ? 7.3 : 7.5;
+  // back only once the ball is 0.5 m short of that line, since the ball's
+  // estimate wavers and every change of situation restarts the motion (a
+  // robot with the ball on the line stood still; with 0.2 m, the estimate
+  // of a ball at a standing robot's feet at x = 7.4 crossed it every few
+  // seconds, and the attacker played it only after 90 s).
+  const double dShootLine = Freeman_Situation == ATTACK_BALL ? 7.0 : 7.5;
   if (n == me) {
     if (wm.DaiQiu()) {
       sit = ATTACK_DAIQIU;
