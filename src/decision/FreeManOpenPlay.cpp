@@ -43,8 +43,7 @@ const double kApproachFrom = 0.1999;
 // from anywhere between kApproachFrom and 2 m from the ball, and the robot
 // walks back first when nearer.
 bool Approaches(double dBallDist, bool bUnderWay) {
-  return (dBallDist < 2 && (dBallDist > kApproachFrom || bUnderWay)) ||
-         (dBallDist >= 2 && bUnderWay);
+  return (dBallDist < 2 && (dBallDist > kApproachFrom || bUnderWay)) || (dBallDist >= 2 && bUnderWay);
 }
 
 // Short of this x the goalie and the central defenders clear the ball.
@@ -327,9 +326,7 @@ void Decision::FreeMan_AvoidTeam() {
   bActionFinish = true;
 }
 
-Vector Decision::EstimateAttackPoint_F() {
-  return wm.GetShootPosEx(wm.vGoalPos);
-}
+Vector Decision::EstimateAttackPoint_F() { return wm.GetShootPosEx(wm.vGoalPos); }
 
 Vector Decision::EstimateWalkToPos_F() {
   // 0.15 m behind the ball on the line from the shot target through it.

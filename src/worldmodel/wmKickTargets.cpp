@@ -257,7 +257,7 @@ Vector WorldModel::GetShootPosEx(Vector vTarget) {
 bool WorldModel::PushesThroughBall() {
   const double kPushOnAim = 20;
   const double kPushKeptOnAim = 30;
-  static double dCycle = -1;     // the cycle of the last answer
+  static double dCycle = -1;       // the cycle of the last answer
   static bool bThisCycle = false;  // that answer
   static bool bLastCycle = false;  // the answer of the cycle before it
   if (m_dServerTime != dCycle) {
