@@ -39,6 +39,13 @@ MOTION_STATE Interrupted(MOTION_STATE m) {
 // Nearer to the ball than this an attacker walks back before the approach.
 const double kApproachFrom = 0.1999;
 
+// In MICRO_PERIOD: the approach runs on once under way; otherwise it starts
+// from anywhere between kApproachFrom and 2 m from the ball, and the robot
+// walks back first when nearer.
+bool Approaches(double dBallDist, bool bUnderWay) {
+  return (dBallDist < 2 && (dBallDist > kApproachFrom || bUnderWay)) || (dBallDist >= 2 && bUnderWay);
+}
+
 // Short of this x the goalie and the central defenders clear the ball.
 const double kUrgentLine = -8;
 
@@ -75,10 +82,12 @@ void Decision::EstimateSituationUpdate_FreeMan() {
   // anywhere else.
   const bool bInDefendArea = wm.IsBallInOurDefendArea() && b.Vx < kUrgentLine;
   // The shot from afar gives way to the walk up behind the ball at x = 7.5;
-  // back only once the ball is 0.2 m short of that line, since the ball's
-  // estimate wavers by several centimetres and every change of situation
-  // restarts the motion (a robot with the ball on the line stood still).
-  const double dShootLine = Freeman_Situation == ATTACK_BALL ? 7.3 : 7.5;
+  // back only once the ball is 0.5 m short of that line, since the ball's
+  // estimate wavers and every change of situation restarts the motion (a
+  // robot with the ball on the line stood still; with 0.2 m, the estimate
+  // of a ball at a standing robot's feet at x = 7.4 crossed it every few
+  // seconds, and the attacker played it only after 90 s).
+  const double dShootLine = Freeman_Situation == ATTACK_BALL ? 7.0 : 7.5;
   if (n == me) {
     if (wm.DaiQiu()) {
       sit = ATTACK_DAIQIU;
@@ -170,10 +179,7 @@ void Decision::FreeMan_Attack_Shoot() {
     // yet nearer than 0.4 m to the ball: the walk back was then done at once
     // and the robot stood still between the two for good. The approach
     // itself steps back from a ball that is too close.)
-    const double d = wm.GetDistInXY(wm.m_vSelfPos, wm.m_vBallPos);
-    const bool bApproach =
-        (d < 2 && (d > kApproachFrom || !bActionFinish)) || (d >= 2 && !bActionFinish);
-    if (bApproach) {
+    if (Approaches(wm.GetDistInXY(wm.m_vSelfPos, wm.m_vBallPos), !bActionFinish)) {
       bActionFinish = toSkill.MicroAdjustForShoot(wm.vGoalPos, false, false);
       if (bActionFinish) {
         Motion_State = ACTION_READY;
@@ -226,6 +232,16 @@ void Decision::FreeMan_Attack_Shoot1() {
     // matches, the robot turning on the spot 0.2-0.35 m from the ball.
     Attack_Point = EstimateAttackPoint_F();
     std::cout << "Attack_Point11:" << Attack_Point << '\n';
+    // Behind the ball and near it the approach takes over, as farther out:
+    // while the way through the ball swung in and out of line with the shot,
+    // the walk changed target every few cycles and never ended (an attacker
+    // stood 0.2-0.6 m behind the ball for 130 s).
+    if (ApproachAtOnce()) {
+      ClearAll();
+      Motion_State = MICRO_PERIOD;
+      bActionFinish = true;
+      return;
+    }
     bActionFinish = toSkill.WalkTo(Attack_Point, false);
     std::cout << "StepToPos" << '\n';
     if (bActionFinish) {
@@ -235,7 +251,12 @@ void Decision::FreeMan_Attack_Shoot1() {
     }
   } else if (Motion_State == MICRO_PERIOD) {
     std::cout << "MICRO_PERIOD1" << '\n';
-    if (wm.strategy_container->dBallDistToMe < 0.3999 || !bActionFinish) {
+    // The walk ends within 0.15 m of the stand point 0.4 m behind the ball,
+    // so up to 0.55 m from it: with the approach waiting for 0.4 m, the walk
+    // back found the robot already there and two attackers stood 0.45-0.5 m
+    // from a ball for 160 s. The approach starts from the same distances as
+    // farther out.
+    if (Approaches(wm.strategy_container->dBallDistToMe, !bActionFinish)) {
       bActionFinish = toSkill.MicroAdjustForShoot(wm.vGoalPos, false, false);
       if (bActionFinish) {
         Motion_State = ACTION_READY;

@@ -249,12 +249,27 @@ Vector WorldModel::GetShootPosEx(Vector vTarget) {
   return m_vBallPos + Vector::DistAndDirectionMakeVector(0.4, dir, 0);
 }
 
+// The push starts within kPushOnAim of the shot and, once under way (pushed
+// in the cycle before), goes on within kPushKeptOnAim: with one limit the
+// estimates of robot and ball (a few centimetres each) swung the way to the
+// ball across it, and the walk's target jumped between the point beyond the
+// ball and the stand point behind it every few cycles, for 20-40 s.
 bool WorldModel::PushesThroughBall() {
   const double kPushOnAim = 20;
+  const double kPushKeptOnAim = 30;
+  static double dCycle = -1;       // the cycle of the last answer
+  static bool bThisCycle = false;  // that answer
+  static bool bLastCycle = false;  // the answer of the cycle before it
+  if (m_dServerTime != dCycle) {
+    bLastCycle = bThisCycle && dCycle >= 0 && m_dServerTime - dCycle <= 0.1;
+    dCycle = m_dServerTime;
+    bThisCycle = false;
+  }
   double off = (m_vBallPos - m_vSelfPos).GetXYAngle() - (vGoalPos - m_vBallPos).GetXYAngle();
   NormalizeAngle(off);
-  return m_vBallPos.Vx >= -1 && m_vSelfPos.Vx < m_vBallPos.Vx && std::fabs(m_vBallPos.Vy) < 5 &&
-         std::fabs(off) < kPushOnAim;
+  bThisCycle = m_vBallPos.Vx >= -1 && m_vSelfPos.Vx < m_vBallPos.Vx && std::fabs(m_vBallPos.Vy) < 5 &&
+               std::fabs(off) < (bLastCycle ? kPushKeptOnAim : kPushOnAim);
+  return bThisCycle;
 }
 
 // 0.2 behind the ball on the line from the gate centre (9, 0) through it.

@@ -136,10 +136,10 @@ TEST(AttackShoot, ReadyWalkThenApproach) {
   EXPECT_TRUE(s.d.Calls().empty());
 }
 
-// Walking up to the attack point: near the ball and behind it the
-// approach begins where the robot stands, unless the robot is walking
-// through the ball, is in the middle of a walk that has to be stopped
-// first, or stands too close (it walks back first).
+// Walking up to the attack point, farther out and near their goal alike:
+// near the ball and behind it the approach begins where the robot stands,
+// unless the robot is walking through the ball, is in the middle of a walk
+// that has to be stopped first, or stands too close (it walks back first).
 TEST(AttackShoot, NearTheBallAndBehindItTheApproachBeginsAtOnce) {
   struct Case {
     const char* what;
@@ -158,25 +158,33 @@ TEST(AttackShoot, NearTheBallAndBehindItTheApproachBeginsAtOnce) {
       {"0.15 away", 0.13, -0.075, 0, false},
       {"0.45 away beside it", 0.05, -0.45, 0, false},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    Scene s;
-    wm.m_vBallPos = Vector(c.bx, c.by, 0);
-    wm.vGoalPos = Vector(10.5, c.by, 0);  // the shot runs along x: only the way to the ball leans
-    skill.m_iWalkType = c.walkType;
-    decision.Motion_State = WALK_PERIOD;
-    decision.bActionFinish = false;
-    s.Step([] { decision.FreeMan_Attack_Shoot(); });
-    if (c.approach) {
-      EXPECT_EQ(s.d.Actions(), Names({}));
-      EXPECT_TRUE(s.d.Called("skill.ClearAll"));
-      EXPECT_EQ(decision.Motion_State, MICRO_PERIOD);
-      EXPECT_TRUE(decision.bActionFinish);
-    } else {
-      EXPECT_EQ(s.d.Actions(), Names({"skill.WalkTo"}));
-      EXPECT_EQ(decision.Motion_State, WALK_PERIOD);
+  struct Behaviour {
+    const char* name;
+    void (*run)();
+  };
+  const Behaviour behaviours[] = {{"farther out", [] { decision.FreeMan_Attack_Shoot(); }},
+                                  {"near their goal", [] { decision.FreeMan_Attack_Shoot1(); }}};
+  for (const Behaviour& beh : behaviours) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(beh.name) + ": " + c.what);
+      Scene s;
+      wm.m_vBallPos = Vector(c.bx, c.by, 0);
+      wm.vGoalPos = Vector(10.5, c.by, 0);  // the shot runs along x: only the way to the ball leans
+      skill.m_iWalkType = c.walkType;
+      decision.Motion_State = WALK_PERIOD;
+      decision.bActionFinish = false;
+      s.Step(beh.run);
+      if (c.approach) {
+        EXPECT_EQ(s.d.Actions(), Names({}));
+        EXPECT_TRUE(s.d.Called("skill.ClearAll"));
+        EXPECT_EQ(decision.Motion_State, MICRO_PERIOD);
+        EXPECT_TRUE(decision.bActionFinish);
+      } else {
+        EXPECT_EQ(s.d.Actions(), Names({"skill.WalkTo"}));
+        EXPECT_EQ(decision.Motion_State, WALK_PERIOD);
+      }
+      skill.m_iWalkType = 0;
     }
-    skill.m_iWalkType = 0;
   }
 }
 
@@ -245,18 +253,48 @@ TEST(AttackBall, WalksWhereTheShotFromFartherOutWould) {
   }
 }
 
-TEST(AttackBall, AwayFromTheBallWalksToTheAttackPoint) {
-  Scene s;
-  s.d.SetPose(6, 0);
-  wm.m_vBallPos = Vector(8, 0, 0);
-  decision.Motion_State = MICRO_PERIOD;
-  decision.bActionFinish = true;
-  wm.strategy_container->dBallDistToMe = 0.3999;
-  s.Step([] { decision.FreeMan_Attack_Shoot1(); });
-  EXPECT_EQ(s.d.Actions(), Names({"skill.MicroAdjustForShoot", "skill.WalkTo"}));
-  EXPECT_TRUE(s.d.First("skill.MicroAdjustForShoot").bClear);
-  ExpectSame(s.d.First("skill.WalkTo").vTarget, wm.GetShootPosEx(wm.vGoalPos));
-  EXPECT_EQ(decision.Motion_State, WALK_PERIOD);
+// After the walk the approach starts from the same distances as farther out:
+// the walk ends up to 0.55 m from the ball (0.15 m from the stand point 0.4 m
+// behind it), and an approach that waited for 0.4 m sent such a robot back to
+// where it already stood, for good. Too close, or too far with no approach
+// under way, it walks back to the attack point.
+TEST(AttackBall, ApproachesFromWhereTheWalkEndsOrWalksBack) {
+  struct Case {
+    const char* what;
+    double dist;    // the ball's distance
+    bool underWay;  // an approach is under way
+    bool approach;  // expected: the approach rather than the walk back
+  };
+  const Case cases[] = {
+      {"0.15 away", 0.15, false, false},
+      {"just under 0.4", 0.3999, false, true},
+      {"where the walk ends, 0.5 away", 0.5, false, true},
+      {"2.5 away", 2.5, false, false},
+      {"2.5 away, approach under way", 2.5, true, true},
+      {"0.15 away, approach under way", 0.15, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Scene s;
+    s.d.SetPose(6, 0);
+    wm.m_vBallPos = Vector(8, 0, 0);
+    decision.Motion_State = MICRO_PERIOD;
+    decision.bActionFinish = !c.underWay;
+    decision.Kick_Type = KICK_NONE;
+    wm.strategy_container->dBallDistToMe = c.dist;
+    s.Step([] { decision.FreeMan_Attack_Shoot1(); });
+    if (c.approach) {
+      EXPECT_EQ(s.d.Actions(), Names({"skill.MicroAdjustForShoot"}));
+      EXPECT_FALSE(s.d.First("skill.MicroAdjustForShoot").bClear);
+      EXPECT_EQ(decision.Motion_State, MICRO_PERIOD);
+      EXPECT_EQ(decision.Kick_Type, KICK);
+    } else {
+      EXPECT_EQ(s.d.Actions(), Names({"skill.MicroAdjustForShoot", "skill.WalkTo"}));
+      EXPECT_TRUE(s.d.First("skill.MicroAdjustForShoot").bClear);
+      ExpectSame(s.d.First("skill.WalkTo").vTarget, wm.GetShootPosEx(wm.vGoalPos));
+      EXPECT_EQ(decision.Motion_State, WALK_PERIOD);
+    }
+  }
 }
 
 // ---- support, dribbling, making room ----

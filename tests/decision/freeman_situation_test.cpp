@@ -120,15 +120,16 @@ TEST_P(YieldToFreeMan, TheNearerFreeManGoesForTheBall) {
 INSTANTIATE_TEST_SUITE_P(Table, YieldToFreeMan, testing::ValuesIn(kYield),
                          [](const testing::TestParamInfo<YieldRow>& i) { return i.param.name; });
 
-TEST(Situation, BackFromTheWalkUpNearTheGoalOnlyTwoTenthsShortOfTheLine) {
+TEST(Situation, BackFromTheWalkUpNearTheGoalOnlyHalfAMetreShortOfTheLine) {
   struct Case {
     SITUATION_FREEMAN before;
     double ballX;
     SITUATION_FREEMAN expected;
   };
   const Case cases[] = {
-      {ATTACK_BALL, 7.45, ATTACK_BALL},  {ATTACK_BALL, 7.31, ATTACK_BALL},
-      {ATTACK_BALL, 7.29, ATTACK_SHOOT}, {ATTACK_SHOOT, 7.49, ATTACK_SHOOT},
+      {ATTACK_BALL, 7.45, ATTACK_BALL},  {ATTACK_BALL, 7.29, ATTACK_BALL},
+      {ATTACK_BALL, 7.01, ATTACK_BALL},  {ATTACK_BALL, 6.99, ATTACK_SHOOT},
+      {ATTACK_SHOOT, 7.49, ATTACK_SHOOT},
       {ATTACK_SHOOT, 7.5, ATTACK_BALL},  {ASSIST_ATTACK, 7.4, ATTACK_SHOOT},
   };
   for (const Case& c : cases) {

@@ -143,6 +143,9 @@ struct BallAmongOpponents {
   std::vector<std::array<double, 2>> opponents;
   double passX;
   double seconds;
+  // When above 0: the ball coming this near the centre of their goal line
+  // passes too (a ball beside the goal is played across towards the mouth).
+  double nearGoal = 0;
 };
 
 void PrintTo(const BallAmongOpponents& s, std::ostream* os) { *os << s.name; }
@@ -203,22 +206,27 @@ TEST_P(RealAttack, TheBallGetsPastTheOpponents) {
   }
   ASSERT_TRUE(ready) << "the robots and the ball were not where they were put; logs in " << match.Dir();
 
-  double start = -1, furthest = -99;
+  double start = -1, furthest = -99, nearest = 99;
   bool goal = false;
   const bool ran = match.ReadUntil(
       [&](const Truth& t) {
         if (start < 0) start = t.time;
         goal = goal || t.scoreLeft > 0 || t.playMode == "Goal_Left";
-        if (t.ballKnown && start >= 0) furthest = std::max(furthest, t.ball[0]);
-        return goal || furthest > s.passX || (start >= 0 && t.time >= start + s.seconds);
+        if (t.ballKnown && start >= 0) {
+          furthest = std::max(furthest, t.ball[0]);
+          nearest = std::min(nearest, std::hypot(10.5 - t.ball[0], t.ball[1]));
+        }
+        const bool near = s.nearGoal > 0 && nearest < s.nearGoal;
+        return goal || furthest > s.passX || near || (start >= 0 && t.time >= start + s.seconds);
       },
       600);
   ASSERT_TRUE(ran) << "the game clock did not run (" << match.Error() << "); logs in " << match.Dir();
   const double took = match.Truth().time - start;
-  std::cout << s.name << ": ball furthest at x = " << furthest << (goal ? ", goal" : "") << " after " << took
-            << " s of play\n";
-  EXPECT_TRUE(goal || furthest > s.passX) << "the ball got only to x = " << furthest << " in " << s.seconds
-                                          << " s; logs in " << match.Dir();
+  std::cout << s.name << ": ball furthest at x = " << furthest << ", nearest the goal " << nearest << " m"
+            << (goal ? ", goal" : "") << " after " << took << " s of play\n";
+  EXPECT_TRUE(goal || furthest > s.passX || (s.nearGoal > 0 && nearest < s.nearGoal))
+      << "the ball got only to x = " << furthest << " and " << nearest << " m from the goal in " << s.seconds
+      << " s; logs in " << match.Dir();
   EXPECT_EQ(match.Truth().scoreRight, 0);
 }
 
@@ -229,25 +237,38 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(BallAmongOpponents{"PushedBallShortOfTheRobotAtThreeMetres", {0.8, 0}, {1.4, 0.07},
                                          {{3, 0}, {3.5, 2.2}, {3.5, -2.2}}, 4.5, 45},
                       BallAmongOpponents{"BallBesideTheKeeperGoesIn", {8.8, -1.2}, {9.26, -0.94},
+                                         {{10, 0}, {7.5, 0}, {7.5, -2}}, 10.5, 45},
+                      BallAmongOpponents{"BallBesideTheKeeperReachedFromTheSideGoesIn", {8.75, -0.15}, {9.26, -0.94},
+                                         {{10, 0}, {7.5, 0}, {7.5, -2}}, 10.5, 45},
+                      BallAmongOpponents{"BallBesideTheKeeperOnTheGoalLineGoesIn", {9.6, -0.4}, {10.02, -0.41},
                                          {{10, 0}, {7.5, 0}, {7.5, -2}}, 10.5, 45}),
     [](const ::testing::TestParamInfo<BallAmongOpponents>& i) { return std::string(i.param.name); });
 
+// Near their goal: the attacker beside the ball after a goal kick's drop,
+// where in a whole match two attackers stood 0.45-0.5 m from the ball for
+// 160 s (their walk ended there, the approach waited for 0.4 m and the walk
+// back found them already at its point). The ball must go in or come from
+// 3.4 m to within 2.6 m of the centre of their goal line (it is played
+// across towards the mouth). Before the approach started from where the
+// walk ends, the ball lay untouched for the 30 s.
+INSTANTIATE_TEST_SUITE_P(
+    NearTheirGoal, RealAttack,
+    ::testing::Values(BallAmongOpponents{"AttackerBesideTheBallAfterTheDropPlaysIt", {8.63, 3.39}, {8.73, 2.92},
+                                         {{10, 0}, {7.5, 0}, {7.5, 2}, {7.5, -2}}, 10.5, 30, 2.6}),
+    [](const ::testing::TestParamInfo<BallAmongOpponents>& i) { return std::string(i.param.name); });
+
 // Not passing reliably yet, so out of the stage (run them by hand with
-// --gtest_also_run_disabled_tests). In 4 runs each: the kick-off ball past
-// the robot at 3 m 2 of 4; the ball beside the keeper reached from the side
-// 3 of 4; on the goal line 2 of 4. The ball just beyond a standing robot's
-// feet (where a kick from the centre spot left it before the shot passed
-// robots within a kick's reach): the attacker walks into the robot beside
-// the ball and turns on the spot there (ball unmoved for 45 s in 2 of 2 runs).
+// --gtest_also_run_disabled_tests). The kick-off ball past the robot at 3 m:
+// 2 of 4, then 0 of 1 (ball to x = 2.3 in 45 s). The ball just beyond a
+// standing robot's feet (where a kick from the centre spot left it before
+// the shot passed robots within a kick's reach): 0 of 2 (the attacker walked
+// into the robot beside the ball and turned on the spot there), then 1 of 3
+// once the approach started from where the walk ends.
 INSTANTIATE_TEST_SUITE_P(
     DISABLED_StandingTeamNotYet, RealAttack,
     ::testing::Values(
         BallAmongOpponents{"KickOffBallPastTheRobotAtThreeMetres", {-0.6, 0}, {0, 0}, {{3, 0}, {3.5, 2.2}, {3.5, -2.2}},
                            4.5, 45},
-        BallAmongOpponents{"BallBesideTheKeeperReachedFromTheSideGoesIn", {8.75, -0.15}, {9.26, -0.94},
-                           {{10, 0}, {7.5, 0}, {7.5, -2}}, 10.5, 45},
-        BallAmongOpponents{"BallBesideTheKeeperOnTheGoalLineGoesIn", {9.6, -0.4}, {10.02, -0.41},
-                           {{10, 0}, {7.5, 0}, {7.5, -2}}, 10.5, 45},
         BallAmongOpponents{"BallAtTheFeetOfTheRobotAtThreeMetres", {2.4, 0.3}, {3.18, 0.22},
                            {{3, 0}, {3.5, 2.2}, {3.5, -2.2}}, 4.5, 45}),
     [](const ::testing::TestParamInfo<BallAmongOpponents>& i) { return std::string(i.param.name); });

@@ -268,6 +268,39 @@ TEST(ShootPosEx, WalksThroughTheBallWhenTheWayToItPointsAtTheShotTarget) {
   EXPECT_GT(v.Vx, 2);
 }
 
+// Once the push is under way it goes on up to 30 degrees off the shot; it
+// starts only within 20, and a cycle without it (or a pause in the cycles)
+// brings the 20 back.
+TEST(ShootPosEx, APushUnderWayGoesOnFurtherOffTheShot) {
+  wm.vGoalPos = Vector(10.5, 0, 0);
+  SetBall(0, 0);
+  struct Step {
+    double time;  // server time of the cycle
+    double off;   // degrees between the way to the ball and the shot
+    bool push;    // expected
+  } steps[] = {
+      {10.00, 25, false},  // not under way: 25 is too far off
+      {10.02, 19, true},   // starts
+      {10.04, 25, true},   // goes on
+      {10.06, 29, true},
+      {10.08, 31, false},  // too far off even now
+      {10.10, 25, false},  // and it does not come back at 25
+      {10.12, 15, true},
+      {10.50, 25, false},  // a pause in the cycles ends it
+  };
+  for (const Step& st : steps) {
+    SCOPED_TRACE(st.time);
+    wm.m_dServerTime = st.time;
+    const double a = st.off * M_PI / 180;
+    SetSelf(-0.5 * std::cos(a), 0.5 * std::sin(a));
+    EXPECT_EQ(wm.PushesThroughBall(), st.push);
+    // Asked again in the same cycle, the answer stays.
+    EXPECT_EQ(wm.PushesThroughBall(), st.push);
+    const Vector v = wm.GetShootPosEx(wm.vGoalPos);
+    EXPECT_EQ(v.Vx > 1, st.push);
+  }
+}
+
 TEST(ShootPosEx, OtherwiseFortyCentimetresBehindTheBall) {
   const Vector target(10.5, 0, 0);
   wm.vGoalPos = target;
