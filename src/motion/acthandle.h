@@ -114,6 +114,9 @@ class ActHandle {
   // torso to come over the feet before it.
   bool m_bSkyRising = false;
   long m_iOverFeetWait = 0;
+  // Its smoothed torso lean (degrees forward), from step 150 on, once read.
+  bool m_bLeanKnown = false;
+  double m_dSkyLean = 0;
 };
 
 extern ActHandle ACT;

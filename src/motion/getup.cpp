@@ -77,6 +77,8 @@ constexpr long kFaceToSkyRiseFrom = 180;
 constexpr double kOnHeelsLeanMin = 25;   // degrees forward: sitting on the heels ...
 constexpr double kOverFeetLean = 48;     // ... until this far forward
 constexpr long kOverFeetWaitMax = 40;
+constexpr long kLeanSmoothFrom = 150;   // the lean is smoothed from this step on
+constexpr double kLeanSmoothing = 0.25;
 const KeyCmds kLeanOverFeet =
     WholeBody(0.05, 2,
               Join({Both(JID_LARM_1, -90, 0.05, 2), Both(JID_LLEG_2, 0, 0.03, 2),
@@ -119,15 +121,22 @@ bool ActHandle::handact() {
 bool ActHandle::StandUpforFacetoSky() {
   std::cout << "StandUpforFacetoSky()\n";
   const long t = StartStep();
+  // Torso lean forward from the accelerometer (gravity's reaction along the
+  // torso's forward and up axes), smoothed: a foot or the seat striking the
+  // ground makes single readings 30 degrees off, and a reading taken while
+  // the body bounces (next to no gravity) says nothing and is left out.
+  if (t < kLeanSmoothFrom) m_bLeanKnown = false;
+  if (t >= kLeanSmoothFrom && std::hypot(wm.m_Acc.ay, wm.m_Acc.az) > 6) {
+    const double dLean = std::atan2(-wm.m_Acc.ay, wm.m_Acc.az) * 180 / M_PI;
+    m_dSkyLean = m_bLeanKnown ? m_dSkyLean + kLeanSmoothing * (dLean - m_dSkyLean) : dLean;
+    m_bLeanKnown = true;
+  }
   if (t < kFaceToSkyRiseFrom) {
     m_bSkyRising = false;
     m_iOverFeetWait = 0;
   } else if (!m_bSkyRising) {
-    // Torso lean forward from the accelerometer (gravity's reaction along
-    // the torso's forward and up axes).
-    const double dLean = std::atan2(-wm.m_Acc.ay, wm.m_Acc.az) * 180 / M_PI;
-    const bool bOnHeels = std::hypot(wm.m_Acc.ay, wm.m_Acc.az) > 6 &&
-                          dLean >= kOnHeelsLeanMin && dLean < kOverFeetLean;
+    const bool bOnHeels =
+        m_bLeanKnown && m_dSkyLean >= kOnHeelsLeanMin && m_dSkyLean < kOverFeetLean;
     if (bOnHeels && m_iOverFeetWait < kOverFeetWaitMax) {
       ++m_iOverFeetWait;
       timer.SetTimer(kFaceToSkyRiseFrom - 1);  // the rise starts from step 180 again

@@ -296,6 +296,9 @@ TEST(GetUp, FaceUpAndFaceDownWindows) {
 // the hips further, for at most 40 steps; it starts at once when the torso
 // has come over the feet, when the accelerometer reads no gravity, or when
 // the robot lies on its back again. Once the rise has begun it never waits.
+// The lean is smoothed: a single reading off (a foot striking the ground)
+// does not end the wait, nor does one taken while the body bounces (next to
+// no gravity); a lasting one ends it at its second reading.
 TEST(GetUp, FaceUpRiseWaitsForTheTorsoToComeOverTheFeet) {
   struct Lean {
     double ay, az;
@@ -304,20 +307,24 @@ TEST(GetUp, FaceUpRiseWaitsForTheTorsoToComeOverTheFeet) {
   const Lean kOverFeet{-8.2, 5.0};   // 59 degrees
   const Lean kOnItsBack{6.0, 3.0};   // fell back
   const Lean kNoReading{0, 0};
+  const Lean kBouncing{-1.0, 1.5};  // next to no gravity for one reading
   struct Row {
     const char* name;
     Lean before;     // up to the rise and while waiting
     int tipAfter;    // calls from step 180 on until the lean becomes `after` (-1: never)
     Lean after;
+    bool once;       // `after` lasts one reading, then `before` again
     int calls;       // calls until the get-up reports done
   };
   const Row rows[] = {
-      {"over its feet in time", kOverFeet, -1, kOverFeet, 271},
-      {"no accelerometer reading", kNoReading, -1, kNoReading, 271},
-      {"lying on its back", kOnItsBack, -1, kOnItsBack, 271},
-      {"on its heels, tips after 7 steps", kOnHeels, 7, kOverFeet, 278},
-      {"on its heels, never tips", kOnHeels, -1, kOnHeels, 311},
-      {"lean back below 48 once risen", kOverFeet, 1, kOnHeels, 271},
+      {"over its feet in time", kOverFeet, -1, kOverFeet, false, 271},
+      {"no accelerometer reading", kNoReading, -1, kNoReading, false, 271},
+      {"lying on its back", kOnItsBack, -1, kOnItsBack, false, 271},
+      {"on its heels, tips after 7 steps", kOnHeels, 7, kOverFeet, false, 279},
+      {"on its heels, never tips", kOnHeels, -1, kOnHeels, false, 311},
+      {"on its heels, one reading over its feet", kOnHeels, 5, kOverFeet, true, 311},
+      {"on its heels, one reading while bouncing", kOnHeels, 5, kBouncing, true, 311},
+      {"lean back below 48 once risen", kOverFeet, 1, kOnHeels, false, 271},
   };
   struct Result {
     int calls, waited;
@@ -338,6 +345,9 @@ TEST(GetUp, FaceUpRiseWaitsForTheTorsoToComeOverTheFeet) {
       if (r.tipAfter >= 0 && calls == 180 + r.tipAfter) {
         wm.m_Acc.ay = r.after.ay;
         wm.m_Acc.az = r.after.az;
+      } else if (r.once && calls == 181 + r.tipAfter) {
+        wm.m_Acc.ay = r.before.ay;
+        wm.m_Acc.az = r.before.az;
       }
       done = MotionDriver::Cycle([] { return ACT.StandUpforFacetoSky(); }, calls == 0 ? 0 : 1);
       ++calls;
