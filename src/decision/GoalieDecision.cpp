@@ -1,6 +1,6 @@
 // Uniform 1, the goalie: stands in the goal before kick-off and after goals,
-// keeps to the bisector of the goal angle while play is stopped, dives toward
-// the ball in open play and takes our goal kicks.
+// keeps to the bisector of the goal angle while play is stopped, dives at a
+// ball coming into the goal in open play and takes our goal kicks.
 #include <cmath>
 #include <iostream>
 
@@ -21,6 +21,62 @@ const Vector kGoalKickRight(-2, -2, 0);
 
 // The ball comes this close to the own goal (its x below this) and the goalie dives.
 const double kCatchX = -4;
+
+// A dive lays the goalie down for about five seconds, so it dives only at a
+// ball that is on its way into the goal: moving toward the goal line at least
+// this fast, measured over the recent ball history...
+const double kShotSpeed = 1.0;
+const double kShotWindowMin = 0.2;  // s between the two estimates compared
+const double kShotWindowMax = 1.0;
+const double kShotFresh = 0.2;  // the newest estimate at most this old
+// ...and crossing the goal line between the posts (with a margin) soon.
+const double kShotPostY = 1.5;
+const double kShotArrival = 3.0;  // s
+// No kick moves the ball this fast: a jump in the estimates (a ball placed
+// by the referee, a localisation jump) is no shot.
+const double kShotSpeedMax = 12.0;
+
+struct BallMotion {
+  double vx = 0, vy = 0;
+};
+
+BallMotion Between(const VecPosInfo& a, const VecPosInfo& b) {
+  const double dt = b.dTime - a.dTime;
+  return {(b.vPos.Vx - a.vPos.Vx) / dt, (b.vPos.Vy - a.vPos.Vy) / dt};
+}
+
+// Whether the ball history shows a ball coming at the own goal now. The
+// ball must have moved goalward in both halves of the window, so that one
+// jump of the estimate does not count.
+bool BallComingAtGoal(const queue<VecPosInfo>& q, double now) {
+  VecPosInfo newest;
+  if (q.getLast(newest) != SUCCESS || now - newest.dTime > kShotFresh) return false;
+  for (int k = q.size() - 1; k >= 1; --k) {
+    VecPosInfo older;
+    q.getAny(older, k);
+    const double dt = newest.dTime - older.dTime;
+    if (dt < kShotWindowMin) continue;
+    if (dt > kShotWindowMax) return false;
+    VecPosInfo middle = older;
+    for (int m = k + 1; m < q.size(); ++m) {
+      VecPosInfo e;
+      q.getAny(e, m);
+      if (e.dTime > older.dTime + dt / 2) break;
+      middle = e;
+    }
+    if (middle.dTime <= older.dTime) return false;
+    const BallMotion v = Between(older, newest);
+    const BallMotion first = Between(older, middle);
+    const BallMotion second = Between(middle, newest);
+    if (v.vx > -kShotSpeed || first.vx > -kShotSpeed / 2 || second.vx > -kShotSpeed / 2) return false;
+    if (std::hypot(first.vx, first.vy) > kShotSpeedMax || std::hypot(second.vx, second.vy) > kShotSpeedMax) {
+      return false;
+    }
+    const double t = (newest.vPos.Vx - kRightPost.Vx) / -v.vx;
+    return t <= kShotArrival && std::fabs(newest.vPos.Vy + v.vy * t) <= kShotPostY;
+  }
+  return false;
+}
 
 }  // namespace
 
@@ -99,7 +155,7 @@ void Decision::EstimateSituationUpdate_Goalie() {
 
 void Decision::Goalie_Catch() {
   std::cout << "CATCH_PERIOD" << '\n';
-  if (wm.m_vBallPos.Vx < kCatchX) {
+  if (wm.m_vBallPos.Vx < kCatchX && BallComingAtGoal(wm.BallPosQ, wm.m_dServerTime)) {
     CatchType = EstimateCatchType();
     ClearAll();
     Motion_State = CATCH_PERIOD;

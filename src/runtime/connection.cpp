@@ -136,7 +136,7 @@ long Connection::ReadSome(char* dst, unsigned len, bool waitFirst) {
                            errno == EBADF);
   }
   if (nothingYet) {
-    if (!SelectInput()) return -1;
+    if (!SelectInput()) return kWaitFailed;
     n = read(socket_fd, dst, len);
   }
   if (n == 0 || (n < 0 && errno == ECONNRESET)) bClosedByPeer = true;
@@ -162,7 +162,7 @@ bool Connection::ReceiveMsg() {
     // The next frame is usually still on its way when the cycle ends.
     const long n = ReadSome(mBuffer + got, 4 - got, got == 0);
     if (n <= 0) {
-      std::cout << " ReadCError! " << '\n';
+      if (n != kWaitFailed) std::cout << " ReadCError! " << '\n';
       return false;
     }
     got += static_cast<unsigned>(n);
@@ -182,7 +182,7 @@ bool Connection::ReceiveMsg() {
   while (got < len) {
     const long n = ReadSome(mBuffer + 4 + got, len - got);
     if (n <= 0) {
-      std::cout << " ReadError! " << '\n';
+      if (n != kWaitFailed) std::cout << " ReadError! " << '\n';
       return false;
     }
     got += static_cast<unsigned>(n);

@@ -46,8 +46,9 @@ class Connection {
 
  private:
   // Reads up to len bytes, waiting for input when there is none (or first,
-  // with waitFirst); returns what read returned, or -1 when the wait failed.
-  // Notes the end of the stream.
+  // with waitFirst); returns what read returned, or kWaitFailed when the
+  // wait failed (it has printed its own message). Notes the end of the stream.
+  static constexpr long kWaitFailed = -2;
   long ReadSome(char* dst, unsigned len, bool waitFirst = false);
   // Reads and drops n bytes of text so the next frame starts in step.
   bool DiscardText(unsigned long n);

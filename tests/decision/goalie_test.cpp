@@ -21,9 +21,26 @@ void ExpectAt(const Vector& v, double x, double y, double tol = 1e-9) {
   EXPECT_NEAR(v.Vy, y, tol);
 }
 
+// Lays a ball history into the world model: the ball came to (x, y) at
+// (vx, vy) m/s over half a second, the newest estimate taken `age` seconds
+// before the coming cycle.
+void BallHistory(DecisionDriver& d, double x, double y, double vx, double vy, double age = 0) {
+  const double next = wm.m_dServerTime + 0.02 - age;
+  for (int i = 10; i >= 0; --i) {
+    const double ago = 0.05 * i;
+    VecPosInfo e;
+    e.vPos = Vector(x - vx * ago, y - vy * ago, 0.042);
+    e.dTime = next - ago;
+    e.bValid = true;
+    wm.BallPosQ.enQueue(e);
+  }
+  d.SetBall(x, y);
+}
+
 struct DiveCase {
   double ballX;
   double ballY;
+  double vx, vy;  // the ball's recent velocity
   double goalieY;
   bool dives;
   CATCH_TYPE side;
@@ -31,12 +48,12 @@ struct DiveCase {
 
 class Dive : public testing::TestWithParam<DiveCase> {};
 
-TEST_P(Dive, StartsOnlyBelowMinusFourTowardTheBallsSide) {
+TEST_P(Dive, OnlyAtABallComingIntoTheGoalTowardTheBallsSide) {
   const DiveCase c = GetParam();
   DecisionDriver d(1);
   d.SetPlayMode("PlayOn");
   d.SetPose(-10.4, c.goalieY);
-  d.SetBall(c.ballX, c.ballY);
+  BallHistory(d, c.ballX, c.ballY, c.vx, c.vy);
   wm.m_bNeedCheckFall = false;
   wm.m_FallState = FALL_DOWN;
   d.Answer("ACT.CatchBall", true);
@@ -66,16 +83,51 @@ TEST_P(Dive, StartsOnlyBelowMinusFourTowardTheBallsSide) {
   EXPECT_TRUE(d.Called("ACT.StandUp"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Ball, Dive,
-                         testing::Values(DiveCase{-4, 0.5, 0, false, CATCH_NONE},
-                                         DiveCase{-3, -2, 0, false, CATCH_NONE},
-                                         DiveCase{-4.1, 0, 0, true, CATCH_NONE},
-                                         DiveCase{-4.1, 0.3, 0, true, CATCH_LEFT},
-                                         DiveCase{-4.1, -0.3, 0, true, CATCH_RIGHT},
-                                         DiveCase{-9, 1, 2, true, CATCH_RIGHT}),
-                         [](const testing::TestParamInfo<DiveCase>& info) {
-                           return "Case" + std::to_string(info.index);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Ball, Dive,
+    testing::Values(
+        // Coming at the goal, below x = -4: dives to the ball's side.
+        DiveCase{-4.1, 0, -3, 0, 0, true, CATCH_NONE}, DiveCase{-4.1, 0.3, -3, 0, 0, true, CATCH_LEFT},
+        DiveCase{-4.1, -0.3, -3, 0, 0, true, CATCH_RIGHT}, DiveCase{-9, 1, -2, 0, 2, true, CATCH_RIGHT},
+        DiveCase{-7, 3, -2, -1, 0, true, CATCH_LEFT},  // angled in toward the near post
+        // Not yet below x = -4, even when coming.
+        DiveCase{-4, 0.5, -3, 0, 0, false, CATCH_NONE}, DiveCase{-3, -2, -3, 0, 0, false, CATCH_NONE},
+        // Below -4 but no shot: lying still, rolling too slowly, going away,
+        // passing wide of the posts, or too far off to arrive soon.
+        DiveCase{-6, 4, 0, 0, 0, false, CATCH_NONE}, DiveCase{-6, 0, -0.5, 0, 0, false, CATCH_NONE},
+        DiveCase{-6, 0, 2, 0, 0, false, CATCH_NONE}, DiveCase{-7, 3, -2, 0, 0, false, CATCH_NONE},
+        DiveCase{-5, 0, -1.2, 0, 0, false, CATCH_NONE}),
+    [](const testing::TestParamInfo<DiveCase>& info) { return "Case" + std::to_string(info.index); });
+
+TEST(Dive, AJumpOfTheEstimateIsNoShot) {
+  // The ball lay on the centre spot and is then estimated at (-6, 0.5), as
+  // when the referee places it: a goalward "speed" in one half of the window only.
+  DecisionDriver d(1);
+  d.SetPlayMode("PlayOn");
+  d.SetPose(-10.4, 0);
+  const double next = wm.m_dServerTime + 0.02;
+  for (int i = 15; i >= 0; --i) {
+    VecPosInfo e;
+    e.dTime = next - 0.04 * i;
+    e.vPos = i > 3 ? Vector(0, 0, 0.042) : Vector(-6, 0.5 + 0.02 * (i % 2), 0.042);
+    wm.BallPosQ.enQueue(e);
+  }
+  d.SetBall(-6, 0.5);
+  d.Cycle();
+  EXPECT_TRUE(d.Calls().empty());
+  EXPECT_EQ(d.State(), ACTION_READY);
+}
+
+TEST(Dive, AnOldHistoryIsNoShot) {
+  // The ball was last estimated moving a quarter of a second ago (not seen since).
+  DecisionDriver d(1);
+  d.SetPlayMode("PlayOn");
+  d.SetPose(-10.4, 0);
+  BallHistory(d, -6, 0, -3, 0, 0.25);
+  d.Cycle();
+  EXPECT_TRUE(d.Calls().empty());
+  EXPECT_EQ(d.State(), ACTION_READY);
+}
 
 TEST(Dive, SideByTheBall) {
   struct Case {
@@ -97,7 +149,7 @@ TEST(Dive, APlayModeChangeEndsItAndTheGetUpStarts) {
   DecisionDriver d(1);
   d.SetPlayMode("PlayOn");
   d.SetPose(-10.4, 0);
-  d.SetBall(-6, -1);
+  BallHistory(d, -6, -1, -3, 0);
   d.Cycle();
   ASSERT_EQ(d.State(), CATCH_PERIOD);
   wm.m_bNeedCheckFall = false;

@@ -143,7 +143,9 @@ TEST_F(ConnectionTest, SilenceTimesOut) {
     EXPECT_FALSE(conn.ReceiveMsg());
     const auto elapsed = std::chrono::steady_clock::now() - start;
     const std::string printed = CapturedOut();
+    // The time-out's own line, and no read error after it: nothing was read.
     EXPECT_EQ(printed.rfind("(SelectInput) select failed ", 0), 0u) << printed;
+    EXPECT_EQ(printed.find('\n'), printed.size() - 1) << printed;
     EXPECT_GE(elapsed, std::chrono::milliseconds(140));
     EXPECT_LT(elapsed, std::chrono::milliseconds(1500));
     EXPECT_FALSE(conn.IsClosedByPeer());
