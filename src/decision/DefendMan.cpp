@@ -1,6 +1,7 @@
 // Uniforms 2 to 6, the defend men: the back line. They beam into formation
 // before kick-off and after goals; in open play they classify the ball's x
 // into a defence situation and act by uniform number.
+#include <algorithm>
 #include <iostream>
 
 #include "decision/FreeManSetPlays.h"
@@ -43,6 +44,17 @@ const LineTarget kLineTargets[] = {
     {5, true, Vector(-1.5, 0, 0)},
     {6, true, Vector(0, -1.5, 0)},
 };
+
+// A line target taken from the ball stays on the field and out of the
+// penalty area, where the goalie and the central defenders clear the ball.
+const double kLineMinX = -8.5;
+const double kLineMaxY = 6.5;
+
+Vector OnTheField(Vector v) {
+  v.Vx = std::max(v.Vx, kLineMinX);
+  v.Vy = std::min(std::max(v.Vy, -kLineMaxY), kLineMaxY);
+  return v;
+}
 
 const Formation* FormationOf(int iUnum) {
   for (const Formation& f : kFormations) {
@@ -113,8 +125,15 @@ bool Decision::DefendMan_DO() {
     bStaticWalkOver = false;
     EstimateSituationUpdate_DefendMan();
     switch (Freeman_Situation) {
+      // With the ball in front of the box only the central defenders (and
+      // the goalie) go for it; the wide defenders keep holding their line
+      // round the ball instead of standing wherever they were.
       case URGENCY_DEFEND:
-        FreeMan_UgencyDefend();
+        if (iUnum >= 4) {
+          DefendManNormal();
+        } else {
+          FreeMan_UgencyDefend();
+        }
         break;
       case NORMAL_DEFEND:
         DefendManNormal();
@@ -123,7 +142,11 @@ bool Decision::DefendMan_DO() {
         DefendManKick();
         break;
       case BAD_DEFEND:
-        DefendManBad();
+        if (iUnum >= 4) {
+          DefendManNormal();
+        } else {
+          DefendManBad();
+        }
         break;
       default:
         break;
@@ -216,7 +239,7 @@ void Decision::DefendManNormal() {
   const int iUnum = wm.GetUnum();
   for (const LineTarget& t : kLineTargets) {
     if (t.iUnum != iUnum) continue;
-    bActionFinish = toSkill.WalkTo(t.bFromBall ? wm.m_vBallPos + t.v : t.v, false);
+    bActionFinish = toSkill.WalkTo(t.bFromBall ? OnTheField(wm.m_vBallPos + t.v) : t.v, false);
   }
   if (bActionFinish) {
     ClearAll();

@@ -123,7 +123,7 @@ int Decision::FreeManNearerToBall() {
   int iNearer = 0;
   double dBest = dMine - kMargin;
   for (int u = 7; u <= 11; ++u) {
-    if (u == me) continue;
+    if (u == me || u == iHoldingTaker) continue;
     const VecPosInfo& mate = wm.m_TeamMate[u - 1];
     if (!wm.SeenStandingWithin(mate, kRecent)) continue;
     const double d = wm.GetDistInXY(mate.vPos, wm.m_vBallPos);

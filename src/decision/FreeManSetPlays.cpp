@@ -31,7 +31,7 @@ const Vector kKickOffSpot(-0.21, 0.055, 0);
 // first) keep every player 2 m from the ball: 8 waits at (-2.5, 0) there.
 // At our own kick-offs (left first, right later) 8 stands on the kick spot.
 const KickOffRow kKickOffFormation[] = {
-    {7, {-1, 0, 0}, {-4.5, 1, 0}, {-1, -2, 0}, {-1, 2, 0}, {-1, -2, 0}},
+    {7, {-1, 0, 0}, {-1, -2, 0}, {-1, -2, 0}, {-1, 2, 0}, {-1, -2, 0}},
     {8, {-2, 2, 0}, kKickOffSpot, {-2.5, 0, 0}, {-2.5, 0, 0}, kKickOffSpot},
     {9, {-2, -2, 0}, {-5, 3, 0}, {-1.5, 2, 0}, {-1.5, -2, 0}, {-1.5, 2, 0}},
     {10, {-3, 1, 0}, {-6.8, 3, 0}, {-2, 1, 0}, {-3, 0.5, 0}, {-2, 1.5, 0}},
@@ -252,14 +252,34 @@ Vector ClearOfBall(Vector target) {
 
 bool TooNearBall() { return wm.GetDistInXY(wm.m_vSelfPos, wm.m_vBallPos) < kTooNear; }
 
-bool AnotherRobotAtBall() {
+bool RobotAtBallBesides(int unum) {
+  const int me = wm.GetUnum();
+  if (unum != me && wm.GetDistInXY(wm.m_vSelfPos, wm.m_vBallPos) < kAtBall) return true;
   for (int n = 1; n <= 11; ++n) {
     const Vector mate = wm.GetTeammatePos(n);
-    if (n != wm.GetUnum() && mate.Vz > -50 && wm.GetDistInXY(mate, wm.m_vBallPos) < kAtBall) return true;
+    if (n != me && n != unum && mate.Vz > -50 && wm.GetDistInXY(mate, wm.m_vBallPos) < kAtBall) return true;
     const Vector opp = wm.GetOppPos(n);
     if (opp.Vz > -50 && wm.GetDistInXY(opp, wm.m_vBallPos) < kAtBall) return true;
   }
   return false;
+}
+
+bool AnotherRobotAtBall() { return RobotAtBallBesides(wm.GetUnum()); }
+
+int NearestFreeManToBall() {
+  int best = 0;
+  double dBest = 1e9;
+  for (int n = 7; n <= 11; ++n) {
+    if (n == wm.GetUnum()) continue;
+    const Vector mate = wm.GetTeammatePos(n);
+    if (mate.Vz < -50) continue;
+    const double d = wm.GetDistInXY(mate, wm.m_vBallPos);
+    if (d < dBest) {
+      dBest = d;
+      best = n;
+    }
+  }
+  return best;
 }
 
 }  // namespace setplay
@@ -333,7 +353,7 @@ void KickOffUs(Decision& d, FreeManFlags& f) {
   }
 }
 
-void TrackOurSetPlay(const Decision& d, FreeManFlags& f) {
+void TrackOurSetPlay(Decision& d, FreeManFlags& f) {
   const double now = wm.GetGameTime();
   if (wm.IsKickOffUs() || wm.IsKickInUs() || wm.IsCornerKickUs() || setplay::IsFreeKickUs()) {
     if (f.sOurSetPlay != wm.GetPlayMode()) {
@@ -349,11 +369,26 @@ void TrackOurSetPlay(const Decision& d, FreeManFlags& f) {
     return;
   }
   if (!f.sOurSetPlay.empty()) {
-    f.bHoldOff = wm.IsPlayOn() && f.bOurSetPlayInTime && f.bTaker;
+    const bool bTouched = wm.IsPlayOn() && f.bOurSetPlayInTime;
+    f.bHoldOff = bTouched && f.bTaker;
+    // The others learn who holds: the kick-off taker, or the free man
+    // nearest the ball when the touch started play.
+    d.iHoldingTaker = 0;
+    if (bTouched && !f.bTaker)
+      d.iHoldingTaker = f.sOurSetPlay.rfind("KickOff", 0) == 0 ? kKickOffTaker : setplay::NearestFreeManToBall();
     f.iOtherAtBall = 0;
     f.sOurSetPlay.clear();
   }
-  if (!wm.IsPlayOn()) f.bHoldOff = false;
+  if (!wm.IsPlayOn()) {
+    f.bHoldOff = false;
+    d.iHoldingTaker = 0;
+  }
+  // The taker's hold ends, for the others, by the same sighting that ends it
+  // for the taker: another robot at the ball for kAtBallCycles in a row.
+  if (d.iHoldingTaker != 0) {
+    f.iOtherAtBall = setplay::RobotAtBallBesides(d.iHoldingTaker) ? f.iOtherAtBall + 1 : 0;
+    if (f.iOtherAtBall >= setplay::kAtBallCycles) d.iHoldingTaker = 0;
+  }
 }
 
 bool HoldOffAfterSetPlay(Decision& d, FreeManFlags& f) {

@@ -58,6 +58,12 @@ bool TooNearBall();
 // torso 0.38 m away did not touch it (the taker took that for a touch and
 // the referee gave a free kick for its second touch).
 bool AnotherRobotAtBall();
+// The same for any robot but our player `unum` (this player counts by its
+// own position when it is not `unum`).
+bool RobotAtBallBesides(int unum);
+// The free man (7 to 11) other than this one believed nearest the ball; 0
+// when none is known.
+int NearestFreeManToBall();
 const double kAtBall = 0.25;
 // Cycles in a row another robot must be seen at the ball before the taker's
 // hold ends: a robot the rolling ball passes is seen there for a moment only
@@ -75,9 +81,10 @@ void GoalOpp(Decision& d, FreeManFlags& f);
 void KickOffUs(Decision& d, FreeManFlags& f);
 // Every cycle, before the play-mode branches: follows our kick-offs,
 // kick-ins, corner kicks and free kicks and, when play starts with the
-// taker's touch (not with the ball's drop), makes the taker hold off; any
-// mode but PlayOn ends the hold.
-void TrackOurSetPlay(const Decision& d, FreeManFlags& f);
+// taker's touch (not with the ball's drop), makes the taker hold off and
+// tells the others which team-mate holds (Decision::iHoldingTaker), so that
+// the nearest of them goes for the ball; any mode but PlayOn ends the hold.
+void TrackOurSetPlay(Decision& d, FreeManFlags& f);
 // PlayOn for a taker holding off: a second touch before any other robot's
 // gives the other side a free kick, so it stands until another robot has been
 // seen at the ball for kAtBallCycles cycles in a row. True while it holds (the

@@ -122,6 +122,10 @@ class Decision {
   Vector Avoid_Team_Point = Vector(0, 0, 0);
   Vector Assist_Defend_Point = Vector(0, 0, -1);
   Vector KickOffPos = Vector(0, 0, 0);
+  // Our set-play taker while it holds off after its touch (its uniform; 0
+  // when none): the other free men leave it out when they choose who plays
+  // the ball, or nobody would go for it.
+  int iHoldingTaker = 0;
   Vector Urgency_Defend_Point1 = Vector(0, 0, -1);
   Vector Urgency_Defend_Point2 = Vector(0, 0, -1);
   Vector Urgency_Defend_Point3 = Vector(0, 0, -1);

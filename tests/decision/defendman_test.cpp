@@ -16,6 +16,8 @@ namespace {
 using testsupport::DecisionDriver;
 using Names = std::vector<std::string>;
 
+const double kBz = 0.042;  // the ball lies on the ground
+
 void ExpectAt(const Vector& v, const Vector& want) {
   EXPECT_NEAR(v.Vx, want.Vx, 1e-9);
   EXPECT_NEAR(v.Vy, want.Vy, 1e-9);
@@ -165,6 +167,33 @@ INSTANTIATE_TEST_SUITE_P(Uniforms, HoldTheLine,
                            return "Unum" + std::to_string(info.param.unum);
                          });
 
+// The wide defenders keep their line round the ball wherever it is, the
+// target kept on the field and out of the penalty area.
+TEST(HoldTheLine, WideDefendersKeepItWhenTheBallIsInFrontOfTheBox) {
+  struct Case {
+    int unum;
+    double ballX, ballY;
+    double x, y;  // the walk target
+  };
+  const Case cases[] = {
+      {4, -6, 2, -6, 3.5},     {5, -6, 2, -7.5, 2},   {6, -6, 2, -6, 0.5},  // in front of the box
+      {5, -9.5, 0, -8.5, 0},   {6, -9.5, 0, -8.5, -1.5},                    // in the box
+      {4, 1, 6, 1, 6.5},       {6, 1, -5.5, 1, -6.5},                       // by a side line
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.unum << " ball " << c.ballX << " " << c.ballY);
+    DecisionDriver d(c.unum);
+    decision.Motion_State = ACTION_READY;  // nothing left from the case before
+    decision.Freeman_Situation = UNKNOWN_SITUATION;
+    d.SetPlayMode("PlayOn");
+    d.SetPose(-3, 0);
+    d.SetBall(c.ballX, c.ballY);
+    d.Cycle();
+    ASSERT_EQ(d.Actions(), Names({"skill.WalkTo"}));
+    ExpectAt(d.First("skill.WalkTo").vTarget, Vector(c.x, c.y, kBz));
+  }
+}
+
 // ---- clearing the ball (-4 <= x < 0, this defender closest) ----
 
 struct KickCase {
@@ -195,7 +224,6 @@ TEST_P(ClearTheBall, WalksToItsPointByTheSidesOfBallAndDefender) {
   EXPECT_EQ(d.State(), WALK_PERIOD);
 }
 
-const double kBz = 0.042;
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ClearTheBall,

@@ -241,6 +241,127 @@ TEST_P(SetPlayRelease, AnotherRobotAtTheBallEndsTheHold) {
 INSTANTIATE_TEST_SUITE_P(Table, SetPlayRelease, testing::ValuesIn(kRelease),
                          [](const testing::TestParamInfo<ReleaseRow>& i) { return i.param.name; });
 
+// ---- the others while the taker holds ----
+
+struct MateRow {
+  const char* name;
+  const char* mode;     // our set play
+  double seconds;       // how long it lasted before PlayOn
+  Vector ball, played;  // the ball in the set play, and once play began
+  int unum;             // this free man
+  Vector self;
+  int taker;            // the team-mate that took it
+  Vector takerAt;
+  int other;            // another free man seen (0: none)
+  Vector otherAt;
+  SITUATION_FREEMAN expected;  // this free man's situation a second into play
+};
+
+const MateRow kMates[] = {
+    // The holding taker is nearest the ball; the nearest of the others plays it.
+    {"KickOffTakerHolds", "KickOff_Left", 2, {0, 0, 0}, {3, 0.5, 0}, 7, {-1, -2, 0}, 8, {0.3, 0, 0}, 0, {}, ATTACK_SHOOT},
+    {"KickInTakerHolds", "KickIn_Left", 2, {2, 6.5, 0}, {3, 5, 0}, 10, {-3, 0, 0}, 9, {1.8, 6.5, 0}, 0, {}, ATTACK_SHOOT},
+    {"FreeKickTakerHolds", "free_kick_left", 2, {2, -6.5, 0}, {3, -5, 0}, 10, {-3, 0, 0}, 9, {1.8, -6.5, 0}, 0, {},
+     ATTACK_SHOOT},
+    // Only the taker is left out: a free man nearer than this one still plays.
+    {"AnotherFreeManNearer", "KickOff_Left", 2, {0, 0, 0}, {3, 0.5, 0}, 7, {-1, -2, 0}, 8, {0.3, 0, 0}, 9, {2, 1, 0},
+     ASSIST_ATTACK},
+    // The ball was dropped: nobody holds, the nearest free man plays it.
+    {"KickOffDropped", "KickOff_Left", 15.1, {0, 0, 0}, {3, 0.5, 0}, 7, {-1, -2, 0}, 8, {0.3, 0, 0}, 0, {},
+     ASSIST_ATTACK},
+};
+
+class MateOfAHoldingTaker : public testing::TestWithParam<MateRow> {};
+
+// Our set play, then a second of play with the team-mates seen each cycle;
+// the nearest goalie-side team-mate is far off throughout.
+void PlayWithMates(DecisionDriver& d, const MateRow& r, int cycles) {
+  for (int i = 0; i < cycles; ++i) {
+    for (int n : {r.taker, r.other}) {
+      if (n == 0) continue;
+      wm.m_TeamMate[n - 1].vPos = n == r.taker ? r.takerAt : r.otherAt;
+      wm.m_TeamMate[n - 1].bValid = true;
+      wm.m_TeamMate[n - 1].dTime = wm.m_dServerTime;
+    }
+    d.Cycle();
+  }
+}
+
+TEST_P(MateOfAHoldingTaker, TheNearestOtherFreeManPlaysTheBall) {
+  const MateRow r = GetParam();
+  DecisionDriver d(r.unum);
+  wm.m_Acc.az = 9.8;
+  wm.m_frp_lf.dz = wm.m_frp_rf.dz = 22;
+  wm.m_TeamMate[1].vPos = Vector(-9, 5, 0);
+  wm.m_TeamMate[1].bValid = true;
+  Strategy_Context& sc = *wm.strategy_container;
+  sc.iClosestDistBallTeammateNum = 2;
+  sc.iFreeManNum = 2;
+  d.SetBall(r.ball.Vx, r.ball.Vy);
+  d.SetPose(r.self.Vx, r.self.Vy);
+  d.SetPlayMode(r.mode);
+  testing::internal::CaptureStdout();
+  PlayWithMates(d, r, static_cast<int>(r.seconds / 0.02 + 0.5));
+  d.SetPlayMode("PlayOn");
+  d.SetBall(r.played.Vx, r.played.Vy);
+  PlayWithMates(d, r, 60);
+  testing::internal::GetCapturedStdout();
+  EXPECT_EQ(decision.Freeman_Situation, r.expected);
+  EXPECT_EQ(decision.iHoldingTaker, r.seconds < 15 ? r.taker : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, MateOfAHoldingTaker, testing::ValuesIn(kMates),
+                         [](const testing::TestParamInfo<MateRow>& i) { return i.param.name; });
+
+// For the others the hold ends as it does for the taker: once a robot other
+// than the taker (this one too) has been at the ball for half a second; any
+// other play mode ends it at once.
+TEST(MateOfAHoldingTaker, TheHoldEndsForTheOthersAsForTheTaker) {
+  const MateRow r = kMates[0];
+  struct Case {
+    const char* who;
+    Vector at;  // where it stands for the count, the ball at (3, 0.5)
+  };
+  const Case cases[] = {{"self", {3.1, 0.5, 0}}, {"opponent", {2.9, 0.5, 0}}, {"mate 9", {3, 0.4, 0}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.who);
+    DecisionDriver d(r.unum);
+    wm.m_Opponent[4].bValid = false;
+    wm.m_TeamMate[8].bValid = false;
+    d.SetBall(r.ball.Vx, r.ball.Vy);
+    d.SetPose(r.self.Vx, r.self.Vy);
+    d.SetPlayMode(r.mode);
+    PlayWithMates(d, r, 100);
+    d.SetPlayMode("PlayOn");
+    d.SetBall(r.played.Vx, r.played.Vy);
+    PlayWithMates(d, r, 5);
+    ASSERT_EQ(decision.iHoldingTaker, r.taker);
+    const std::string who = c.who;
+    if (who == "self") d.SetPose(c.at.Vx, c.at.Vy);
+    VecPosInfo& other = who == "opponent" ? wm.m_Opponent[4] : wm.m_TeamMate[8];
+    if (who != "self") {
+      other.vPos = c.at;
+      other.bValid = true;
+    }
+    // The taker itself at the ball changes nothing.
+    wm.m_TeamMate[r.taker - 1].vPos = Vector(3.05, 0.6, 0);
+    for (int i = 0; i < setplay::kAtBallCycles - 1; ++i) d.Cycle();
+    EXPECT_EQ(decision.iHoldingTaker, r.taker);
+    d.Cycle();
+    EXPECT_EQ(decision.iHoldingTaker, 0);
+  }
+  DecisionDriver d(r.unum);
+  d.SetPlayMode(r.mode);
+  d.SetBall(r.ball.Vx, r.ball.Vy);
+  PlayWithMates(d, r, 100);
+  d.SetPlayMode("PlayOn");
+  PlayWithMates(d, r, 5);
+  EXPECT_EQ(decision.iHoldingTaker, r.taker);
+  d.SetPlayMode("KickIn_Right");
+  d.Cycle();
+  EXPECT_EQ(decision.iHoldingTaker, 0);
+}
+
 TEST(SetPlayHoldOffEnds, WithAnyOtherPlayMode) {
   DecisionDriver d(8);
   SetPlayThenPlay(d, kHoldOff[0]);

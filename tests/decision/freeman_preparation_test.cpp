@@ -26,7 +26,7 @@ struct KickOffRow {
 };
 
 const KickOffRow kKickOff[] = {
-    {7, "(beam -1 0 0)", "(beam -4.5 1 0)", "(beam -1 -2 0)", "(beam -1 2 0)", "(beam -1 -2 0)"},
+    {7, "(beam -1 0 0)", "(beam -1 -2 0)", "(beam -1 -2 0)", "(beam -1 2 0)", "(beam -1 -2 0)"},
     {8, "(beam -2 2 0)", "(beam -0.21 0.055 0)", "(beam -2.5 0 0)", "(beam -2.5 0 0)", "(beam -0.21 0.055 0)"},
     {9, "(beam -2 -2 0)", "(beam -5 3 0)", "(beam -1.5 2 0)", "(beam -1.5 -2 0)", "(beam -1.5 2 0)"},
     {10, "(beam -3 1 0)", "(beam -6.8 3 0)", "(beam -2 1 0)", "(beam -3 0.5 0)", "(beam -2 1.5 0)"},

@@ -3,7 +3,8 @@
 // the 2 m the rules ask without the referee carrying them off, and our
 // kick-off is taken with one touch. Scenarios are set up with the trainer in
 // game time (synchronised server): the ball and our player are placed in
-// open play, then the set play begins there.
+// open play, then the set play begins there. After our kick-off a team-mate
+// plays the ball while the taker holds off.
 //
 // Not run (run by hand with --gtest_also_run_disabled_tests): free men
 // walking off at the other side's kick-in or free kick, and our kick-in and
@@ -326,5 +327,113 @@ TEST_P(RealOurKickOff, TheTakerTouchesTheBallInTimeAndPlayGoesOn) {
 
 INSTANTIATE_TEST_SUITE_P(Table, RealOurKickOff, testing::ValuesIn(kKickOffs),
                          [](const testing::TestParamInfo<KickOffCase>& i) { return i.param.name; });
+
+// ---- a team-mate plays the kick-off ball ----
+
+// Game seconds from the kick-off touch within which a team-mate must touch
+// the ball, and the play after that touch that must pass without a free kick.
+// Measured: 23.2-39.7 s (7 runs); 7 is 0.5 m behind the ball after about
+// 15 s and the kick approach takes the rest.
+const double kMateTouch = 60;
+const double kAfterMate = 5;
+
+// A touch as the truth shows it: the robot's torso within 0.15 m of the
+// ball on the ground, or within 0.5 m while it is the robot nearest the ball
+// and the ball's velocity changes by 0.3 m/s or more from one frame to the next.
+class TouchWatch {
+ public:
+  bool Touched(const Truth& t, const RobotTruth& r) {
+    bool touched = GroundDistToBall(t, r) <= 0.15;
+    double v[2] = {0, 0};
+    const bool haveV = seen_ && t.time > time_;
+    if (haveV) {
+      v[0] = (t.ball[0] - ball_[0]) / (t.time - time_);
+      v[1] = (t.ball[1] - ball_[1]) / (t.time - time_);
+    }
+    if (!touched && haveV && haveVelocity_ && GroundDistToBall(t, r) <= 0.5 && Nearest(t, r) &&
+        std::hypot(v[0] - v_[0], v[1] - v_[1]) >= 0.3)
+      touched = true;
+    if (haveV) {
+      v_[0] = v[0];
+      v_[1] = v[1];
+      haveVelocity_ = true;
+    }
+    seen_ = true;
+    time_ = t.time;
+    ball_[0] = t.ball[0];
+    ball_[1] = t.ball[1];
+    return touched;
+  }
+
+ private:
+  static bool Nearest(const Truth& t, const RobotTruth& r) {
+    const double d = GroundDistToBall(t, r);
+    for (const RobotTruth& o : t.robots)
+      if (GroundDistToBall(t, o) < d) return false;
+    return true;
+  }
+  bool seen_ = false, haveVelocity_ = false;
+  double time_ = 0;
+  double ball_[2] = {0, 0}, v_[2] = {0, 0};
+};
+
+// Our kick-off with the taker (8) and team-mate 7 in their formation places:
+// the taker's one touch starts play and it holds off; 7 then goes for the
+// ball and touches it within kMateTouch, the taker does not touch it again
+// first, and no free kick is given against us up to kAfterMate seconds after
+// the team-mate's touch.
+TEST(RealOurKickOffMate, ATeamMatePlaysTheBallTheTakerLeft) {
+  REQUIRE_REAL_SERVER();
+  RealMatch match;
+  testsupport::RealServerOptions options;
+  options.sync = true;
+  ASSERT_TRUE(match.Start(options)) << match.Error();
+  ASSERT_TRUE(match.AddPlayer("Alpha", 8, "left")) << match.Error();
+  ASSERT_TRUE(match.AddPlayer("Alpha", 7, "left")) << match.Error();
+  match.ReadUntil([](const Truth&) { return false; }, 4);
+  ASSERT_EQ(match.Truth().playMode, "BeforeKickOff") << match.Error();
+  ASSERT_TRUE(match.Trainer("(kickOff Left)"));
+
+  double start = -1, kicked = -1, mateTouch = -1, takerAgain = -1;
+  std::string modes, trace;
+  double nextTrace = 0;
+  TouchWatch watchTaker, watchMate;
+  const bool done = match.ReadUntil(
+      [&](const Truth& t) {
+        return (mateTouch >= 0 && t.time >= mateTouch + kAfterMate) || (kicked >= 0 && t.time >= kicked + kMateTouch);
+      },
+      600,
+      [&](const Truth& t) {
+        if (start < 0 && t.playMode == "KickOff_Left") start = t.time;
+        if (start < 0) return;
+        if (kicked < 0 && t.playMode != "KickOff_Left") kicked = t.time;
+        if (modes.empty() || modes.substr(modes.rfind(' ') + 1) != t.playMode) modes += " " + t.playMode;
+        const RobotTruth* taker = t.Robot("left", 8);
+        const RobotTruth* mate = t.Robot("left", 7);
+        if (!t.ballKnown || taker == nullptr || mate == nullptr) return;
+        const bool takerTouch = watchTaker.Touched(t, *taker);
+        const bool mateTouched = watchMate.Touched(t, *mate);
+        // The frames just after the kick-off touch still show the kick.
+        if (kicked >= 0 && t.time > kicked + 0.5 && mateTouch < 0 && takerAgain < 0 && takerTouch) takerAgain = t.time;
+        if (kicked >= 0 && mateTouch < 0 && mateTouched) mateTouch = t.time;
+        if (t.time - start >= nextTrace) {
+          char line[160];
+          std::snprintf(line, sizeof line, "%5.1f s %s taker (%5.2f, %5.2f)%s mate (%5.2f, %5.2f)%s ball (%5.2f, %5.2f)\n",
+                        t.time - start, t.playMode.c_str(), taker->pos[0], taker->pos[1], taker->upright ? "" : " down",
+                        mate->pos[0], mate->pos[1], mate->upright ? "" : " down", t.ball[0], t.ball[1]);
+          trace += line;
+          nextTrace += 1;
+        }
+      });
+  std::printf("kick-off touched %.1f s after it began; team-mate 7 touched the ball %.1f s after that%s; modes:%s\n",
+              kicked - start, mateTouch >= 0 ? mateTouch - kicked : -1.0, takerAgain >= 0 ? "; the taker again first" : "",
+              modes.c_str());
+  if (!done || mateTouch < 0 || takerAgain >= 0 || modes.find("free_kick_right") != std::string::npos) match.Keep();
+  ASSERT_TRUE(done) << "the play did not run its course (" << match.Error() << ")\n" << trace;
+  ASSERT_GE(kicked, 0) << "the kick-off was not taken\n" << trace;
+  EXPECT_GE(mateTouch, 0) << "team-mate 7 did not touch the ball within " << kMateTouch << " s\n" << trace;
+  EXPECT_LT(takerAgain, 0) << "the taker touched the ball again first, " << takerAgain - kicked << " s in\n" << trace;
+  EXPECT_EQ(modes.find("free_kick_right"), std::string::npos) << "play modes:" << modes << "\n" << trace;
+}
 
 }  // namespace

@@ -104,6 +104,28 @@ class Events(unittest.TestCase):
             ("KickIn_Left", "left", 45.0, 50.0, "PlayOn", (7, 48.0), (round(math.hypot(1.5, 1.2), 3), 2), "taken"),
         ])
 
+    def test_after_a_set_play_the_first_touches_by_others(self):
+        plays = truth.set_plays(self.frames)
+        touches = truth.touches(self.frames)
+        got = [truth.after_set_play(p, touches) for p in plays]
+        # The left kick-off: left 9 takes it at 1.0 s and touches it again
+        # at 10.0 s before anyone else; right 3 is the next other robot.
+        self.assertEqual(got[0], {"mate": None, "other": (22.0, "right", 3), "taker_again": 10.0})
+        # Play started without a robot at the ball: nothing is told.
+        self.assertEqual(got[1], {"mate": None, "other": None, "taker_again": None})
+        cases = [  # (touches after a left kick-off taken by 8, ending at 2.0 s; expected)
+            ([(2.2, "left", 8), (30.0, "left", 7)], {"mate": (30.0, 7), "other": (30.0, "left", 7), "taker_again": None}),
+            ([(12.0, "right", 4), (15.0, "left", 8), (31.0, "left", 9)],
+             {"mate": (31.0, 9), "other": (12.0, "right", 4), "taker_again": None}),
+            ([(2.6, "left", 8), (20.0, "left", 10)], {"mate": (20.0, 10), "other": (20.0, "left", 10), "taker_again": 2.6}),
+        ]
+        play = {"side": "left", "end": 2.0, "reached": (8, 1.5), "outcome": "taken"}
+        for later, expected in cases:
+            with self.subTest(touches=later):
+                self.assertEqual(truth.after_set_play(play, [(1.9, "left", 8)] + later), expected)
+        self.assertEqual(truth.after_set_play(dict(play, outcome="dropped"), [(30.0, "left", 7)]),
+                         {"mate": None, "other": None, "taker_again": None})
+
     def test_set_play_outcome(self):
         cases = [  # (length of the mode, next mode, outcome)
             (6.2, "PlayOn", "taken"),
@@ -156,6 +178,7 @@ class SummaryLines(unittest.TestCase):
         self.assertEqual(len(lines), 5)
         self.assertIn("KickOff_Left", lines[0])
         self.assertIn("Ours: reached by 9 at 0.8 s, taken after 1.0 s; Them closest 2.92 m (4); then PlayOn", lines[0])
+        self.assertTrue(lines[0].endswith("; after it: taker again at 10.0 s, no team-mate touch"), lines[0])
         self.assertIn("Them: not reached, taken after 6.0 s; Ours closest 0.71 m (9) NEARER THAN 2 m", lines[1])
         self.assertIn("Ours: reached by 7 at 48.0 s, taken after 5.0 s; Them closest 1.92 m (2) NEARER THAN 2 m",
                       lines[4])

@@ -143,6 +143,7 @@ def _stuck_lines(out, frames, teams):
 
 def _set_play_lines(out, frames, names):
     plays = truth.set_plays(frames)
+    all_touches = truth.touches(frames)
     out.append("Set plays: %d (reached: a torso of the taker within %.1f m of the ball before the mode ended;"
                " taken: a touch started play before the ball was dropped at %.0f s;"
                " the rules keep the other side %.0f m away)"
@@ -163,9 +164,21 @@ def _set_play_lines(out, frames, names):
                                                     " NEARER THAN %.0f m" % RULE_DISTANCE if d < RULE_DISTANCE else "")
         else:
             closest = "%s not seen" % names.get(other, other)
-        out.append("  %-20s %6.1f-%6.1f s  %s: %s; %s; then %s"
+        # Play started by the taker's touch: it must leave the ball to another robot.
+        after = ""
+        if p["outcome"] == "taken" and p["reached"] is not None:
+            a = truth.after_set_play(p, all_touches)
+            parts = []
+            if a["taker_again"] is not None:
+                parts.append("taker again at %.1f s" % a["taker_again"])
+            if a["mate"] is not None:
+                parts.append("team-mate %d %.1f s later" % (a["mate"][1], a["mate"][0] - p["end"]))
+            else:
+                parts.append("no team-mate touch")
+            after = "; after it: " + ", ".join(parts)
+        out.append("  %-20s %6.1f-%6.1f s  %s: %s; %s; then %s%s"
                    % (p["mode"], p["start"], p["end"], names.get(p["side"], p["side"]), reached, closest,
-                      p["next"] or "the end"))
+                      p["next"] or "the end", after))
     for side in sorted({p["side"] for p in plays}):
         own = [p for p in plays if p["side"] == side]
         kept = [p for p in plays if p["side"] != side and p["closest_other"] is not None]

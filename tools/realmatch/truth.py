@@ -519,3 +519,36 @@ def set_plays(frames):
                     "outcome": set_play_outcome(end - frames[i]["time"], nxt)})
         i = j
     return out
+
+
+# A taker's touches this long after its set play ended still belong to the
+# kick that started play.
+KICK_SETTLE = 0.5
+
+
+def after_set_play(play, all_touches):
+    """What followed a set play taken by a touch: mate ((game time, unum) of
+    the first touch by another robot of the taking side, or None), other
+    ((game time, side, unum) of the first touch by any robot but the taker,
+    or None) and taker_again (game time of the taker's first touch after its
+    kick and before any other robot's, or None). The taker is the side's
+    robot that reached the ball; None when none did or play did not start
+    with a touch."""
+    out = {"mate": None, "other": None, "taker_again": None}
+    if play["outcome"] != "taken" or play["reached"] is None:
+        return out
+    taker = play["reached"][0]
+    for t, side, unum in all_touches:
+        if t <= play["end"]:
+            continue
+        if side == play["side"] and unum == taker:
+            if out["other"] is None and out["taker_again"] is None and t > play["end"] + KICK_SETTLE:
+                out["taker_again"] = t
+            continue
+        if out["other"] is None:
+            out["other"] = (t, side, unum)
+        if side == play["side"] and out["mate"] is None:
+            out["mate"] = (t, unum)
+            break
+    return out
+
