@@ -108,6 +108,15 @@ class ActHandle {
   bool Move(int itype);
   // Abandons the running timed motion and restarts every gait's speed ramp.
   void ClearAll();
+
+ private:
+  // Face-up get-up: the rise has begun, and the steps spent waiting for the
+  // torso to come over the feet before it.
+  bool m_bSkyRising = false;
+  long m_iOverFeetWait = 0;
+  // Its smoothed torso lean (degrees forward), from step 150 on, once read.
+  bool m_bLeanKnown = false;
+  double m_dSkyLean = 0;
 };
 
 extern ActHandle ACT;

@@ -1,5 +1,6 @@
 // Getting up: rolling off a side (handact), standing up from the back or
 // the front, and the dispatcher choosing by the fall flags.
+#include <cmath>
 #include <initializer_list>
 #include <iostream>
 
@@ -66,6 +67,22 @@ const KeyTable kFaceToSky = {
     {180, 269, StandingPose(0.035)},
 };
 constexpr long kFaceToSkySteps = 270;
+constexpr long kFaceToSkyRiseFrom = 180;
+
+// Before the rise the robot squats on its heels with the torso about 40
+// degrees forward; it then tips forward onto its whole soles (55-80 degrees).
+// Rising from the heels carries it over backward, so the rise waits for the
+// tip, with the hips bending further to bring the torso forward, at most
+// kOverFeetWaitMax steps.
+constexpr double kOnHeelsLeanMin = 25;   // degrees forward: sitting on the heels ...
+constexpr double kOverFeetLean = 48;     // ... until this far forward
+constexpr long kOverFeetWaitMax = 40;
+constexpr long kLeanSmoothFrom = 150;   // the lean is smoothed from this step on
+constexpr double kLeanSmoothing = 0.25;
+const KeyCmds kLeanOverFeet =
+    WholeBody(0.05, 2,
+              Join({Both(JID_LARM_1, -90, 0.05, 2), Both(JID_LLEG_2, 0, 0.03, 2),
+                    Both(JID_LLEG_3, 90, 0.1, 2), Both(JID_LLEG_5, -10, 0.05, 2)}));
 
 const KeyTable kFaceToGround = {
     {kFromStart, 29,
@@ -104,6 +121,30 @@ bool ActHandle::handact() {
 bool ActHandle::StandUpforFacetoSky() {
   std::cout << "StandUpforFacetoSky()\n";
   const long t = StartStep();
+  // Torso lean forward from the accelerometer (gravity's reaction along the
+  // torso's forward and up axes), smoothed: a foot or the seat striking the
+  // ground makes single readings 30 degrees off, and a reading taken while
+  // the body bounces (next to no gravity) says nothing and is left out.
+  if (t < kLeanSmoothFrom) m_bLeanKnown = false;
+  if (t >= kLeanSmoothFrom && std::hypot(wm.m_Acc.ay, wm.m_Acc.az) > 6) {
+    const double dLean = std::atan2(-wm.m_Acc.ay, wm.m_Acc.az) * 180 / M_PI;
+    m_dSkyLean = m_bLeanKnown ? m_dSkyLean + kLeanSmoothing * (dLean - m_dSkyLean) : dLean;
+    m_bLeanKnown = true;
+  }
+  if (t < kFaceToSkyRiseFrom) {
+    m_bSkyRising = false;
+    m_iOverFeetWait = 0;
+  } else if (!m_bSkyRising) {
+    const bool bOnHeels =
+        m_bLeanKnown && m_dSkyLean >= kOnHeelsLeanMin && m_dSkyLean < kOverFeetLean;
+    if (bOnHeels && m_iOverFeetWait < kOverFeetWaitMax) {
+      ++m_iOverFeetWait;
+      timer.SetTimer(kFaceToSkyRiseFrom - 1);  // the rise starts from step 180 again
+      Play(kLeanOverFeet);
+      return false;
+    }
+    m_bSkyRising = true;
+  }
   if (t >= kFaceToSkySteps) {
     StopTimer();
     wm.m_GYRIsCouch = false;

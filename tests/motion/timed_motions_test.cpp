@@ -4,6 +4,7 @@
 #include <functional>
 #include <iostream>
 #include <string>
+#include <vector>
 
 #include "motion/acthandle.h"
 #include "perception/msgparse.h"
@@ -288,6 +289,82 @@ TEST(GetUp, FaceUpAndFaceDownWindows) {
   const std::string out = testing::internal::GetCapturedStdout();
   EXPECT_NE(out.find("StandUpforFacetoSky()\n"), std::string::npos);
   EXPECT_NE(out.find("5\n"), std::string::npos);
+}
+
+// Face up, the rise (step 180 on) waits while the accelerometer shows the
+// robot still squatting on its heels (torso 25-48 degrees forward), bending
+// the hips further, for at most 40 steps; it starts at once when the torso
+// has come over the feet, when the accelerometer reads no gravity, or when
+// the robot lies on its back again. Once the rise has begun it never waits.
+// The lean is smoothed: a single reading off (a foot striking the ground)
+// does not end the wait, nor does one taken while the body bounces (next to
+// no gravity); a lasting one ends it at its second reading.
+TEST(GetUp, FaceUpRiseWaitsForTheTorsoToComeOverTheFeet) {
+  struct Lean {
+    double ay, az;
+  };
+  const Lean kOnHeels{-5.9, 6.9};    // 40 degrees forward
+  const Lean kOverFeet{-8.2, 5.0};   // 59 degrees
+  const Lean kOnItsBack{6.0, 3.0};   // fell back
+  const Lean kNoReading{0, 0};
+  const Lean kBouncing{-1.0, 1.5};  // next to no gravity for one reading
+  struct Row {
+    const char* name;
+    Lean before;     // up to the rise and while waiting
+    int tipAfter;    // calls from step 180 on until the lean becomes `after` (-1: never)
+    Lean after;
+    bool once;       // `after` lasts one reading, then `before` again
+    int calls;       // calls until the get-up reports done
+  };
+  const Row rows[] = {
+      {"over its feet in time", kOverFeet, -1, kOverFeet, false, 271},
+      {"no accelerometer reading", kNoReading, -1, kNoReading, false, 271},
+      {"lying on its back", kOnItsBack, -1, kOnItsBack, false, 271},
+      {"on its heels, tips after 7 steps", kOnHeels, 7, kOverFeet, false, 279},
+      {"on its heels, never tips", kOnHeels, -1, kOnHeels, false, 311},
+      {"on its heels, one reading over its feet", kOnHeels, 5, kOverFeet, true, 311},
+      {"on its heels, one reading while bouncing", kOnHeels, 5, kBouncing, true, 311},
+      {"lean back below 48 once risen", kOverFeet, 1, kOnHeels, false, 271},
+  };
+  struct Result {
+    int calls, waited;
+    bool leansForward, timerRuns;
+  };
+  std::vector<Result> results;
+  testing::internal::CaptureStdout();
+  for (const Row& r : rows) {
+    timer.ClearTimer();
+    MotionDriver::SetAllJoints(60);
+    wm.m_Acc.ay = r.before.ay;
+    wm.m_Acc.az = r.before.az;
+    int calls = 0, waited = 0;
+    bool done = false;
+    bool leansForward = false;  // the hips bend on toward 90 while it waits
+    while (!done && calls < 1000) {
+      // Call 181 plays step 180, the first of the rise or of the wait.
+      if (r.tipAfter >= 0 && calls == 180 + r.tipAfter) {
+        wm.m_Acc.ay = r.after.ay;
+        wm.m_Acc.az = r.after.az;
+      } else if (r.once && calls == 181 + r.tipAfter) {
+        wm.m_Acc.ay = r.before.ay;
+        wm.m_Acc.az = r.before.az;
+      }
+      done = MotionDriver::Cycle([] { return ACT.StandUpforFacetoSky(); }, calls == 0 ? 0 : 1);
+      ++calls;
+      if (!done && timer.GetTime() == 179 && calls > 180) {
+        ++waited;
+        leansForward = MotionDriver::Velocity(JID_LLEG_3) > 0 && MotionDriver::Velocity(JID_RLEG_3) > 0;
+      }
+    }
+    results.push_back({calls, waited, leansForward, timer.IsTimerRun()});
+  }
+  testing::internal::GetCapturedStdout();
+  for (size_t i = 0; i < results.size(); ++i) {
+    const Row& r = rows[i];
+    EXPECT_EQ(results[i].calls, r.calls) << r.name;
+    EXPECT_EQ(results[i].waited > 0, results[i].leansForward) << r.name;
+    EXPECT_FALSE(results[i].timerRuns) << r.name;
+  }
 }
 
 // Which fall flags each get-up clears when it completes.

@@ -4,6 +4,9 @@
 #
 #   tools/trial/bench_getup.sh [N] [trial ...]      # 10 getup_back getup_front
 #
+# FIRST=K starts at run K (runs K..K+N-1): a synchronised server repeats a run
+# with the same number exactly, so one run can be looked at again.
+#
 # Environment: BUILD (build dir, default build), AGENT_PORT / MONITOR_PORT
 # (3700 / 3701), OUT (where the runs stay, default build/bench_getup),
 # REALSERVER (server.sh), MONITOR (a command taking PORT OUTFILE SECONDS that
@@ -42,7 +45,9 @@ stop() {  # PID: SIGINT, then SIGKILL after 2 s
 mkdir -p "$out"
 for trial in "${trials[@]}"; do
   pass=0
-  for i in $(seq 1 "$n"); do
+  stayed=0
+  first="${FIRST:-1}"
+  for i in $(seq "$first" $((first + n - 1))); do
     dir="$out/$trial-$i"
     mkdir -p "$dir"
     "$server" --agent-port="$ap" --monitor-port="$mp" --half=600 --sync >"$dir/server.log" 2>&1 &
@@ -86,7 +91,9 @@ PY
     stop "$srv"
     verdict="$("$py" "$root/tools/trial/judge_getup.py" "$dir/truth.jsonl")"
     [ "${verdict%% *}" = pass ] && pass=$((pass + 1))
+    [ "${verdict%% *}" = pass ] && [ "${verdict##*again=}" = 0 ] && stayed=$((stayed + 1))
     echo "$trial $i: $verdict"
   done
   echo "$trial: $pass of $n upright and steady 2 s later, within 8 s of the fall"
+  echo "$trial: $stayed of $n of these with no fall after standing, to the end of the run"
 done

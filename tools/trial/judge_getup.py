@@ -10,10 +10,23 @@ stands again at the first later frame from which, for --steady seconds of
 game time, the torso stays within about 25 degrees of vertical (up z >= 0.9)
 and at standing height (z >= 0.25 m). The trial passes when it stands again
 within --within seconds of game time after the fall. Prints one line:
-"pass|fail fell=T up=T took=S" and exits 0 on pass, 1 on fail.
+"pass|fail fell=T up=T took=S again=N" and exits 0 on pass, 1 on fail;
+again= counts the falls after it stood (a robot that stands, then tips over
+a second later, passes all the same: the bench counts these runs apart).
 """
 import json
 import sys
+
+
+def falls_after(frames):
+    """Falls (up z below 0.5 after having been at 0.9 or more) in frames."""
+    falls, up = 0, True
+    for _, upz, _ in frames:
+        if up and upz < 0.5:
+            falls, up = falls + 1, False
+        elif upz >= 0.9:
+            up = True
+    return falls
 
 
 def main():
@@ -47,7 +60,8 @@ def main():
         if all(upz >= 0.9 and z >= 0.25 for _, upz, z in window):
             took = t - fell
             ok = took <= within
-            print("%s fell=%.2f up=%.2f took=%.2f" % ("pass" if ok else "fail", fell, t, took))
+            print("%s fell=%.2f up=%.2f took=%.2f again=%d"
+                  % ("pass" if ok else "fail", fell, t, took, falls_after(after[i:])))
             return 0 if ok else 1
     print("fail fell=%.2f up=none took=none" % fell)
     return 1

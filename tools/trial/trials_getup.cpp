@@ -5,6 +5,7 @@
 // writes a trace line to stderr: server time, phase, accelerometer, foot
 // forces and the fall cues.
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <initializer_list>
 #include <thread>
@@ -71,6 +72,11 @@ struct GetUpRun {
   bool bRollFirst = false;
   bool bRolled = false;
   int iRollCycles = 0;
+  // Once up, walks to the point 3 m ahead with the decision's walking skill,
+  // as a player sets off again after getting up.
+  bool bWalkAfter = false;
+  bool bTargetSet = false;
+  Vector vTarget = Vector(0, 0, 0);
   int iPhase = 0;  // 0 leaning, 1 waiting for the cues, 2 climbing, 3 done
   int iLeanCycles = 0;
   int iWait = 0;
@@ -124,6 +130,13 @@ struct GetUpRun {
           skill.ClearAll();
           ACT.ClearAll();
           iPhase = 2;
+        } else if (bWalkAfter) {
+          if (!bTargetSet) {
+            const double a = wm.m_dBodyAng * M_PI / 180;
+            vTarget = Vector(wm.m_vSelfPos.Vx + 3 * std::cos(a), wm.m_vSelfPos.Vy + 3 * std::sin(a), 0);
+            bTargetSet = true;
+          }
+          skill.WalkTo(vTarget, false);
         }
         return false;  // keep tracing until the time is up
     }
@@ -137,6 +150,7 @@ GetUpRun gRight{kLeanRight};
 GetUpRun gLeftAtCue{kLeanLeft, 0};
 GetUpRun gRightAtCue{kLeanRight, 0};
 GetUpRun gLeftRolled{kLeanLeft, 0, true};
+GetUpRun gBackWalk{kLeanBack, 50, false, false, 0, true};
 
 const TrialRegistration kBack{
     {"getup_back", "fall on the back, then get up", [](int) { return gBack.Step(); }}};
@@ -146,6 +160,9 @@ const TrialRegistration kLeft{
     {"getup_left", "fall to the left, then get up", [](int) { return gLeft.Step(); }}};
 const TrialRegistration kRight{
     {"getup_right", "fall to the right, then get up", [](int) { return gRight.Step(); }}};
+const TrialRegistration kBackWalk{{"getup_back_walk",
+                                   "fall on the back, get up, then walk 3 m ahead",
+                                   [](int) { return gBackWalk.Step(); }}};
 const TrialRegistration kLeftAtCue{{"getup_left_at_cue",
                                     "fall to the left, get up from the first fall cue on",
                                     [](int) { return gLeftAtCue.Step(); }}};
