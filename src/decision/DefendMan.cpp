@@ -339,7 +339,12 @@ void Decision::FreeMan_UgencyDefend() {
   const int iUnum = wm.GetUnum();
   const int iActingDefender = b.Vy >= 0 ? 2 : 3;
   const bool bActing = bInArea && (iUnum == 1 || iUnum == iActingDefender);
-  const Vector vTarget(b.Vx - (iUnum == 1 ? 0.5 : 0.25), b.Vy, b.Vz);
+  const double dBehind = iUnum == 1 ? 0.5 : 0.25;
+  const Vector vTarget(b.Vx - dBehind, b.Vy, b.Vz);
+  // The walk ends within 0.15 m of its target, so up to dBehind + 0.15 from
+  // the ball: the approach takes over from there (a nearer bound left the
+  // robot walking to where it already stood, every cycle).
+  const double dApproach = dBehind + 0.2;
 
   if (Motion_State == ACTION_READY) {
     ClearAll();
@@ -355,7 +360,7 @@ void Decision::FreeMan_UgencyDefend() {
       bActionFinish = true;
     }
   } else if (Motion_State == MICRO_PERIOD) {
-    if (wm.GetDistInXY(wm.m_vSelfPos, b) < 0.2999 || !bActionFinish) {
+    if (wm.GetDistInXY(wm.m_vSelfPos, b) < dApproach || !bActionFinish) {
       if (bActing) bActionFinish = toSkill.MicroAdjustForShoot(wm.vGoalPos, false, false);
       if (bActionFinish) {
         Motion_State = STEP_PERIOD;

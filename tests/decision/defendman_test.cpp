@@ -340,6 +340,32 @@ TEST(UrgencyDefend, TheGoalieAndTheCentralDefenderOnTheBallsSideClear) {
   }
 }
 
+// Where the walk to 0.25 m behind the ball ends, up to 0.15 m off it, the
+// approach begins (as at our post in a match: 0.33 m from the ball, the
+// walk already done, for 200 s).
+TEST(UrgencyDefend, WhereTheWalkEndsTheApproachBegins) {
+  const double offsets[][2] = {{-0.32, 0.09}, {-0.4, 0}, {-0.25, 0.15}};
+  for (const auto& o : offsets) {
+    SCOPED_TRACE(testing::Message() << o[0] << " " << o[1]);
+    DecisionDriver d(2);
+    wm.m_vBallPos = Vector(-9.79, 0.96, kBz);
+    wm.m_vSelfPos = Vector(-9.79 + o[0], 0.96 + o[1], 0);
+    decision.Motion_State = MICRO_PERIOD;
+    decision.bActionFinish = true;
+    decision.FreeMan_UgencyDefend();
+    EXPECT_EQ(d.Actions(), Names({"skill.MicroAdjustForShoot"}));
+    EXPECT_EQ(d.State(), KICK_PERIOD);
+  }
+  // Farther off, it walks again.
+  DecisionDriver d(2);
+  wm.m_vSelfPos = Vector(-10.3, 0.96, 0);
+  decision.Motion_State = MICRO_PERIOD;
+  decision.bActionFinish = true;
+  decision.FreeMan_UgencyDefend();
+  EXPECT_TRUE(d.Actions().empty());
+  EXPECT_EQ(d.State(), WALK_PERIOD);
+}
+
 TEST(UrgencyDefend, NearTheBallApproachesAndWantsTheKick) {
   DecisionDriver d(2);
   d.SetPlayMode("PlayOn");
