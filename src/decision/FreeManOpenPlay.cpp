@@ -326,7 +326,40 @@ void Decision::FreeMan_AvoidTeam() {
   bActionFinish = true;
 }
 
-Vector Decision::EstimateAttackPoint_F() { return wm.GetShootPosEx(wm.vGoalPos); }
+namespace {
+
+// A robot seen standing this near the stand point behind the ball stands on
+// it. The walk there then ends 0.55 m short of that robot, which can leave
+// the attacker farther from the ball than the approach reaches; the approach
+// ended at once, the walk was done where the robot stood, and an attacker
+// beside a ball that lay 0.5 m from their keeper stood still for 145 s.
+const double kStandPointTaken = 0.35;
+const double kSeenLately = 2.0;  // s: robots seen this recently count
+// From a taken stand point the attacker steps up to this distance from the
+// ball on its own side, where the approach begins.
+const double kStepUpTo = 0.35;
+
+bool StandPointTaken(const Vector& p) {
+  for (int u = 1; u <= PLAYER_NUM; ++u) {
+    for (const VecPosInfo* r : {&wm.m_TeamMate[u - 1], &wm.m_Opponent[u - 1]}) {
+      if (r == &wm.m_TeamMate[u - 1] && u == wm.GetUnum()) continue;
+      if (!wm.SeenStandingWithin(*r, kSeenLately)) continue;
+      if (wm.GetDistInXY(r->vPos, p) < kStandPointTaken) return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+Vector Decision::EstimateAttackPoint_F() {
+  const Vector p = wm.GetShootPosEx(wm.vGoalPos);
+  if (wm.PushesThroughBall() || !StandPointTaken(p)) return p;
+  Vector away = Flat(wm.m_vSelfPos) - Flat(wm.m_vBallPos);
+  if (away.GetMod() < 1e-6) return p;
+  away.SetMod(kStepUpTo);
+  return wm.m_vBallPos + away;
+}
 
 Vector Decision::EstimateWalkToPos_F() {
   // 0.15 m behind the ball on the line from the shot target through it.

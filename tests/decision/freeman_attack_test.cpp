@@ -297,6 +297,90 @@ TEST(AttackBall, ApproachesFromWhereTheWalkEndsOrWalksBack) {
   }
 }
 
+// A robot standing on the stand point behind the ball: the walk there would
+// end 0.55 m short of that robot, too far from the ball for the approach, so
+// the attacker steps up to 0.35 m from the ball on its own side instead. The
+// scene is the one from a match: the attacker beside a ball 0.5 m from their
+// keeper, the shot straight at the goal line.
+TEST(AttackShoot, AStandPointARobotStandsOnIsLeftForTheBall) {
+  struct Case {
+    const char* what;
+    bool opponent;   // else a team-mate
+    int unum;
+    double x, y;     // where that robot was seen
+    double seenAgo;  // s
+    double z;        // its height (a lying team-mate is kept at -100)
+    bool stepsUp;    // expected: to the ball rather than to the stand point
+  };
+  const Case cases[] = {
+      {"their keeper 0.32 m from the stand point", true, 1, 10.0, 0.0, 0, 0.4, true},
+      {"a team-mate on it", false, 9, 9.9, 0.35, 0, 0.4, true},
+      {"the keeper seen 3 s ago", true, 1, 10.0, 0.0, 3, 0.4, false},
+      {"the keeper lying", true, 1, 10.0, 0.0, 0, -100, false},
+      {"the keeper 0.45 m from it", true, 1, 10.05, -0.12, 0, 0.4, false},
+      {"this player's own record on it", false, 8, 9.87, 0.29, 0, 0.4, false},
+  };
+  const double kNow = 40;
+  struct Behaviour {
+    const char* name;
+    void (*run)();
+  };
+  const Behaviour behaviours[] = {{"farther out", [] { decision.FreeMan_Attack_Shoot(); }},
+                                  {"near their goal", [] { decision.FreeMan_Attack_Shoot1(); }}};
+  for (const Behaviour& beh : behaviours) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(beh.name) + ": " + c.what);
+      Scene s;
+      s.d.SetPose(9.82, 0.68, -81);
+      for (int i = 0; i < 11; ++i) wm.m_TeamMate[i] = wm.m_Opponent[i] = VecPosInfo();
+      wm.m_dServerTime = kNow;
+      wm.m_vBallPos = Vector(10.27, 0.29, 0.042);
+      wm.vGoalPos = Vector(10.5, 0.29, 0);
+      VecPosInfo& r = c.opponent ? wm.m_Opponent[c.unum - 1] : wm.m_TeamMate[c.unum - 1];
+      r.vPos = Vector(c.x, c.y, c.z);
+      r.dTime = kNow - c.seenAgo;
+      r.bValid = true;
+      const Vector stand = wm.GetShootPosEx(wm.vGoalPos);
+      ASSERT_LT(std::hypot(stand.Vx - 9.87, stand.Vy - 0.29), 0.01) << "the stand point is straight behind";
+      decision.Motion_State = WALK_PERIOD;
+      decision.bActionFinish = false;
+      s.Step(beh.run);
+      ASSERT_EQ(s.d.Actions(), Names({"skill.WalkTo"}));
+      const Vector target = s.d.First("skill.WalkTo").vTarget;
+      ExpectSame(decision.Attack_Point, target);
+      if (c.stepsUp) {
+        const double toBall = std::hypot(target.Vx - 10.27, target.Vy - 0.29);
+        const double toMe = std::hypot(target.Vx - 9.82, target.Vy - 0.68);
+        EXPECT_NEAR(toBall, 0.35, 1e-9);
+        EXPECT_NEAR(toBall + toMe, std::hypot(10.27 - 9.82, 0.29 - 0.68), 1e-9) << "not on the way to the ball";
+      } else {
+        ExpectSame(target, stand);
+      }
+    }
+  }
+}
+
+// Walking through the ball along the shot, a robot beyond the ball changes
+// nothing: the push's target is not a stand point.
+TEST(AttackShoot, APushThroughTheBallKeepsItsTarget) {
+  Scene s;
+  s.d.SetPose(9.5, 0.29);
+  for (int i = 0; i < 11; ++i) wm.m_TeamMate[i] = wm.m_Opponent[i] = VecPosInfo();
+  wm.m_dServerTime = 40;
+  wm.m_vBallPos = Vector(10.27, 0.29, 0.042);
+  wm.vGoalPos = Vector(10.5, 0.29, 0);
+  wm.m_Opponent[0].vPos = Vector(10.0, 0.0, 0.4);
+  wm.m_Opponent[0].dTime = 40;
+  wm.m_Opponent[0].bValid = true;
+  decision.Motion_State = WALK_PERIOD;
+  decision.bActionFinish = false;
+  s.Step([] { decision.FreeMan_Attack_Shoot1(); });
+  ASSERT_TRUE(wm.PushesThroughBall());
+  const Vector target = s.d.First("skill.WalkTo").vTarget;
+  EXPECT_GT(target.Vx, 10.27 + 1.5) << "the walk goes on through the ball";
+  EXPECT_NEAR(target.Vy, 0.29, 1e-9);
+}
+
 // ---- support, dribbling, making room ----
 
 TEST(AssistAttack, WalksToTheSupportPointThenMarksTime) {

@@ -146,6 +146,8 @@ struct BallAmongOpponents {
   // When above 0: the ball coming this near the centre of their goal line
   // passes too (a ball beside the goal is played across towards the mouth).
   double nearGoal = 0;
+  // The trainer's turn for free man 8: it faces this plus 90 degrees (-90: +x).
+  double selfTurn = -90;
 };
 
 void PrintTo(const BallAmongOpponents& s, std::ostream* os) { *os << s.name; }
@@ -175,7 +177,8 @@ TEST_P(RealAttack, TheBallGetsPastTheOpponents) {
   ASSERT_TRUE(match.Trainer("(playMode PlayOn)"));
   char cmd[128];
   const auto place = [&] {
-    std::snprintf(cmd, sizeof cmd, "(agent (unum 8)(team Left)(move %g %g 0.4 -90))", s.self[0], s.self[1]);
+    std::snprintf(cmd, sizeof cmd, "(agent (unum 8)(team Left)(move %g %g 0.4 %g))", s.self[0], s.self[1],
+                  s.selfTurn);
     match.Trainer(cmd);
     for (int u = 1; u <= last; ++u) {
       std::snprintf(cmd, sizeof cmd, "(agent (unum %d)(team Right)(move %g %g 0.4 90))", u, s.opponents[u - 1][0],
@@ -251,10 +254,17 @@ INSTANTIATE_TEST_SUITE_P(
 // 3.4 m to within 2.6 m of the centre of their goal line (it is played
 // across towards the mouth). Before the approach started from where the
 // walk ends, the ball lay untouched for the 30 s.
+// And the attacker 0.55 m beside a ball that lies 0.5 m from their keeper,
+// facing across the field, as it stood for 145 s in a match: the stand point
+// behind the ball was 0.3 m from the keeper, so the walk there ended where
+// the attacker stood and the approach, too far from the ball, ended at once.
+// The ball must cross their goal line.
 INSTANTIATE_TEST_SUITE_P(
     NearTheirGoal, RealAttack,
     ::testing::Values(BallAmongOpponents{"AttackerBesideTheBallAfterTheDropPlaysIt", {8.63, 3.39}, {8.73, 2.92},
-                                         {{10, 0}, {7.5, 0}, {7.5, 2}, {7.5, -2}}, 10.5, 30, 2.6}),
+                                         {{10, 0}, {7.5, 0}, {7.5, 2}, {7.5, -2}}, 10.5, 30, 2.6},
+                      BallAmongOpponents{"AttackerBesideTheBallByTheKeeperPlaysIt", {9.84, 0.65}, {10.32, 0.41},
+                                         {{10, 0}, {7.5, 0}, {7.5, 2}, {7.5, -2}}, 10.5, 30, 0, -171}),
     [](const ::testing::TestParamInfo<BallAmongOpponents>& i) { return std::string(i.param.name); });
 
 // Not passing reliably yet, so out of the stage (run them by hand with
