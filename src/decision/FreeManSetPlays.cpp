@@ -46,11 +46,14 @@ struct GoalRow {
 
 // After a goal for us the other side kicks off: every place is 2 m or more
 // from the centre spot. After theirs we kick off, 8 from the kick spot.
+// 10's first places are clear of the defenders': on defender 6's place after
+// our goal and on defender 4's after theirs, the two robots beamed into one
+// another and both fell (three goals of two matches, six falls).
 const GoalRow kGoalFormation[] = {
     {7, {-2, 0, 0}, {-2, 1, 0}, {-2, -2, 0}, {-1, -2, 0}},
     {8, {-3, -2, 0}, {-2.5, 0, 0}, {-2, 2, 0}, kKickOffSpot},
     {9, {-4, 2, 0}, {-2.2, -1.1, 0}, {-4, -3, 0}, {-4, 1.5, 0}},
-    {10, {-5, -3, 0}, {-2.5, 1, 0}, {-3, 3, 0}, {-5, -2.5, 0}},
+    {10, {-5, -1.5, 0}, {-2.5, 1, 0}, {-5, 1.5, 0}, {-5, -2.5, 0}},
     {11, {-6, 3, 0}, {-3, -1, 0}, {-5, -4, 0}, {-6, 2.5, 0}},
 };
 
