@@ -64,7 +64,9 @@ Watched RunTrial(const std::string& trial, double seconds, double bx, double by,
   // The robot leaves the scene when the trial ends; 90 s of wall time bound
   // the wait for it.
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(90);
-  while (monitor.Next(truth, 5) == MonitorClient::Status::kFrame &&
+  // Before the robot comes, frames can pause for seconds while the trial
+  // process starts on a loaded machine.
+  while (monitor.Next(truth, w.seen ? 5 : 20) == MonitorClient::Status::kFrame &&
          std::chrono::steady_clock::now() < deadline) {
     const realmonitor::RobotTruth* r = truth.Robot("left", 1);
     if (r == nullptr) {
@@ -72,6 +74,8 @@ Watched RunTrial(const std::string& trial, double seconds, double bx, double by,
       continue;
     }
     if (!w.seen) {
+      w.end[0] = r->pos[0];  // where it was, for a failure message
+      w.end[1] = r->pos[1];
       if (std::hypot(r->pos[0] - bx, r->pos[1] - by) > 0.3 || r->up[2] < 0.9) continue;
       w.seen = true;
       w.start[0] = r->pos[0];
@@ -153,7 +157,8 @@ TEST(WalkReal, APointThatJumpsMidStepIsReachedWithoutFalling) {
   const Case cases[] = {{"cutback", 0, 1.5}, {"cutturn", 16, 1.8}};
   for (const Case& c : cases) {
     const Watched w = RunTrial(c.trial, 8, -7, 0, c.facing, c.settle);
-    EXPECT_TRUE(w.seen) << c.trial << ": the robot never stood at its beam place";
+    EXPECT_TRUE(w.seen) << c.trial << ": the robot never stood at its beam place; last seen at (" << w.end[0]
+                        << ", " << w.end[1] << ")";
     if (!w.seen) continue;
     EXPECT_NE(w.trialOutput.find("cut target"), std::string::npos) << c.trial;
     EXPECT_FALSE(w.fell) << c.trial;
