@@ -129,6 +129,27 @@ class TruthFigures(unittest.TestCase):
         self.assertAlmostEqual(f["upright_share"], 1.0)
         self.assertFalse(truth.player_figures(self.frames, "left", 5)["seen"])
 
+    def test_sitting_up_in_a_get_up_is_not_standing(self):
+        # Stands (0-19), lies on its back (20-29), sits up with the torso
+        # upright but low (30-39), folds forward over its feet (40-44) and
+        # stands (45-59): one fall and one get-up, down for 25 of 59 intervals.
+        def robot(k):
+            if k < 20 or k >= 45:
+                z, up = 0.33, True
+            elif k < 30:
+                z, up = 0.07, False
+            elif k < 40:
+                z, up = 0.15, True
+            else:
+                z, up = 0.2, False
+            return {"side": "left", "unum": 4, "pos": [-2.0, 1.0, z], "up": [0, 0, 1], "upright": up}
+        frames = truth.read_truth(json.dumps({"time": 0.1 * k, "pm": "PlayOn", "ball": [0, 0, 0.04],
+                                              "robots": [robot(k)]}) for k in range(60))
+        self.assertEqual(truth.falls_and_getups(frames, "left", 4), (1, 1))
+        up, total = truth.upright_share(frames, "left", 4)
+        self.assertAlmostEqual(total, 5.9, places=6)
+        self.assertAlmostEqual(up, 3.4, places=6)
+
     def test_broken_lines_are_skipped(self):
         text = lines()[:3] + ["", "{not json", '{"time": "x"}', "[1,2]", lines()[3][:40],
                               '{"time": 1.0, "ball": [1, 2], "robots": [{"side": "up", "unum": 1}]}']

@@ -67,7 +67,7 @@ def _metres(v):
 def _team_table(out, frames, side, team, team_dir, all_kicks):
     """The per-player lines of one team; returns the field players' upright
     shares."""
-    out.append("%s (%s), from the server's truth (upright: share of play time; walked: torso path while upright):"
+    out.append("%s (%s), from the server's truth (upright: share of play time on its feet; walked: torso path while upright):"
                % (team, side))
     out.append(" unum  upright  falls  get-ups   walked  closest ball  kicks  ended")
     shares = []

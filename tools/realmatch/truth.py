@@ -13,7 +13,12 @@ The truth is the monitor client's JSON lines, one per monitor frame:
 import json
 import math
 
-# A change between upright and down counts once it has held for this many
+# A robot stands when the monitor calls its torso upright (tilted less than
+# 45 degrees) and the torso is at least this high (m). A standing NAO's torso
+# is at 0.32-0.35 m; sitting upright in the face-up get-up it is at about
+# 0.15 m, and folding forward from there is part of the get-up, not a fall.
+STAND_Z = 0.25
+# A change between standing and down counts once it has held for this many
 # consecutive frames (the monitor sends a frame about every third cycle, so
 # about 0.3 s): a stumble that recovers at once is neither a fall nor a get-up.
 HOLD_FRAMES = 5
@@ -104,6 +109,12 @@ def _kicked_off(frames):
     return 0
 
 
+def standing(r):
+    """Whether a robot's truth shows it on its feet."""
+    pos = r.get("pos") or [0.0, 0.0, 0.0]
+    return bool(r.get("upright")) and len(pos) > 2 and pos[2] >= STAND_Z
+
+
 def upright_share(frames, side, unum):
     """(seconds upright, seconds present) over the play time: the frames from
     the kick-off on while the game clock runs (set plays included), each
@@ -119,7 +130,7 @@ def upright_share(frames, side, unum):
         if r is None:
             continue
         total += dt
-        if r.get("upright"):
+        if standing(r):
             up += dt
     return up, total
 
@@ -134,7 +145,7 @@ def falls_and_getups(frames, side, unum):
         r = robot_of(f, side, unum)
         if r is None:
             continue
-        now = bool(r.get("upright"))
+        now = standing(r)
         if state is None:
             state = now
             continue
@@ -160,7 +171,7 @@ def distance_walked(frames, side, unum):
     anchor = None
     for f in frames:
         r = robot_of(f, side, unum)
-        if r is None or not r.get("upright"):
+        if r is None or not standing(r):
             anchor = None
             continue
         p = r["pos"]
