@@ -133,9 +133,6 @@ const double kSideLineY = 7.0;
 const double kPushInward = 15;
 const double kPushFrom = 0.35;
 const double kPushThrough = 0.3;
-// The walk through the ball along the robot's own line, as long as that line
-// turns no more than this out of the field (degrees).
-const double kMostOutward = 5;
 // The stand point keeps inside the field by this much at least.
 const double kStandInside = 0.05;
 
@@ -159,22 +156,6 @@ Vector PushStart(const Vector& ball) {
   return p;
 }
 
-// Where the walk through the ball ends. Standing behind the ball, the robot
-// walks on along its own line through the ball: by the side line it often
-// sees no landmark, its own position and facing then stay where it last saw
-// one, and only the ball's bearing is right (a target at a fixed offset
-// from the ball kept the turn towards it from ending). A line through the
-// ball that would push it out of the field gives way to the push's own line.
-Vector PushThrough(const Vector& ball) {
-  Vector self = wm.m_vSelfPos;
-  self.SetVz(0);
-  Vector v = ball - self;
-  const double len = v.GetMod();
-  const double outward = ball.Vy > 0 ? v.Vy : -v.Vy;
-  if (len < 0.05 || outward > len * std::sin(kMostOutward * M_PI / 180)) return AlongPush(ball, kPushThrough);
-  return ball + v / (len / kPushThrough);
-}
-
 // Our kick-in or free-kick taker with the ball by a side line. A kick at the
 // goal from there needs a stand point outside the field, which the robot
 // reaches facing out of it: it sees no landmark, its own position stays where
@@ -196,7 +177,7 @@ void SideLineTaker(Decision& d) {
     d.Motion_State = MICRO_WALK_PERIOD;
   }
   if (d.Motion_State == MICRO_WALK_PERIOD) {
-    d.bActionFinish = toSkill.WalkTo(PushThrough(ball), false);
+    d.bActionFinish = toSkill.WalkTo(AlongPush(ball, kPushThrough), false);
     if (d.bActionFinish) {
       d.ClearAll();
       d.Motion_State = ACTION_READY;

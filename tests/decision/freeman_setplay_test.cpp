@@ -195,30 +195,23 @@ struct SideLineRow {
   const char* name;
   const char* mode;
   double ballX, ballY;
-  double selfX, selfY;    // where the robot stands when the set play begins
+  double selfX, selfY;
   double standX, standY;  // where the push starts
-  double fromX, fromY;    // where the robot stands when its walk there ends
   double pushX, pushY;    // where the walk through the ball ends
 };
 
-// The push starts 0.35 m behind the ball on a line 15 degrees into the field
-// from the side line, kept 0.05 m inside the line. It runs on through the
-// ball along the robot's own line, 0.3 m beyond the ball, unless that line
-// turns more than 5 degrees out of the field: then along the push's line.
+// The push runs 15 degrees into the field from the line, from 0.35 m behind
+// the ball to 0.3 m beyond it; the start stays 0.05 m inside the line.
 const SideLineRow kSideLine[] = {
-    {"KickInOnTheLine", "KickIn_Left", 2, 6.95, 0.5, 5.15, 1.661926, 6.95, 1.661926, 6.95, 2.3, 6.95},
-    {"FreeKickOnTheOtherLine", "free_kick_left", 1, -6.95, -0.5, -5.75, 0.661926, -6.95, 0.661926, -6.95, 1.3,
-     -6.95},
-    {"KickInHalfAMetreIn", "KickIn_Left", 5, -6.5, 6, -5, 4.661926, -6.590587, 4.661926, -6.590587, 5.289778,
-     -6.422354},
-    {"ShortAndALittleOutward", "KickIn_Left", 2, 6.95, 0.5, 5.15, 1.661926, 6.95, 1.6, 6.93, 2.299626, 6.964981},
-    {"ShortAndOutward", "KickIn_Left", 2, 6.95, 0.5, 5.15, 1.661926, 6.95, 1.6, 6.85, 2.289778, 6.872354},
+    {"KickInOnTheLine", "KickIn_Left", 2, 6.95, 0.5, 5.15, 1.661926, 6.95, 2.289778, 6.872354},
+    {"FreeKickOnTheOtherLine", "free_kick_left", 1, -6.95, -0.5, -5.75, 0.661926, -6.95, 1.289778, -6.872354},
+    {"KickInHalfAMetreIn", "KickIn_Left", 5, -6.5, 6, -5, 4.661926, -6.590587, 5.289778, -6.422354},
 };
 
 class SideLineTaker : public testing::TestWithParam<SideLineRow> {};
 
 // With the ball by a side line our taker walks to a point behind it inside
-// the field and then on through it, along the line or a little into the field; a
+// the field and then through it along the line, a little into the field; a
 // touch that starts play turns the walk into its stop.
 TEST_P(SideLineTaker, WalksBehindTheBallThenThroughItAlongTheLine) {
   const SideLineRow r = GetParam();
@@ -238,7 +231,6 @@ TEST_P(SideLineTaker, WalksBehindTheBallThenThroughItAlongTheLine) {
   EXPECT_EQ(s.d.State(), WALK_PERIOD);
 
   // Arrived: the walk through the ball begins in the same cycle.
-  s.d.SetPose(r.fromX, r.fromY);
   int walks = 0;
   s.d.Answer("skill.WalkTo", [&walks](const DecisionCall&) { return ++walks == 1; });
   s.Cycle();
