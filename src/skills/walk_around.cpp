@@ -16,6 +16,8 @@ const double kPass = 0.6;      // m: the way passes this far beside the robot
 const double kAtTarget = 0.3;  // m: a robot this near the target is not walked around
 const double kTaken = 0.35;    // m: a robot this near the target stands on it
 const double kStandOff = 0.55; // m: how far short of a robot on the target the way ends
+const double kBallNear = 1.0;  // m: a ball this near on the way is walked into
+const double kBallOnWay = 0.2; // m: ... when it lies this near the straight way
 
 bool Counts(const VecPosInfo& r) { return wm.SeenStandingWithin(r, kSeen); }
 
@@ -45,6 +47,13 @@ Way WayAround(const Vector& vTarget) {
   }
 
   if (len < kAtTarget + 0.1) return {vTarget, false};
+  // A ball just ahead on the way is walked into, and a robot beyond it is
+  // no obstacle: passing it would steer off the ball. Two robots meeting at
+  // the ball from either side walked round each other and round the ball
+  // for minutes, neither touching it.
+  const double bx = wm.m_vBallPos.Vx - s.Vx, by = wm.m_vBallPos.Vy - s.Vy;
+  const double ballAlong = bx * ux + by * uy;
+  const bool bBallAhead = ballAlong > 0 && ballAlong < kBallNear && std::fabs(ux * by - uy * bx) < kBallOnWay;
   bool bFound = false;
   double bestAlong = 1e9, across = 0;
   Vector obstacle;
@@ -54,6 +63,7 @@ Way WayAround(const Vector& vTarget) {
     const double along = wx * ux + wy * uy;
     const double side = ux * wy - uy * wx;  // > 0: the robot is left of the way
     if (along <= 0.1 || along > kReach || along > len - kAtTarget) return;
+    if (bBallAhead && along > ballAlong) return;
     if (std::fabs(side) >= kClear || along >= bestAlong) return;
     bFound = true;
     bestAlong = along;

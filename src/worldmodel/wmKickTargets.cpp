@@ -54,6 +54,11 @@ const double kPassBeside = 0.9;
 // swings with the aim along the goal mouth: a robot 1.6 m ahead of the ball
 // was 0.08 m right of one lane and 0.2 m left of the other.
 const double kHeadOn = 0.35;
+// m: a robot this near the ball contests it and is played through, not
+// round: two robots meeting at the ball each aimed past the other, walked
+// round the ball to the new stand point, and stood in each other's lane
+// again, circling the ball for minutes without touching it.
+const double kContests = 0.5;
 
 Vector PastNearBlocker(const WorldModel& w, const Vector& vAim) {
   Vector b = w.m_vBallPos;
@@ -68,6 +73,7 @@ Vector PastNearBlocker(const WorldModel& w, const Vector& vAim) {
   for (const VecPosInfo& opp : w.m_Opponent) {
     if (!w.SeenStandingWithin(opp, kSeen)) continue;
     const double ox = opp.vPos.Vx - b.Vx, oy = opp.vPos.Vy - b.Vy;
+    if (std::hypot(ox, oy) < kContests) continue;
     const double along = ox * ux + oy * uy;
     const double across = ux * oy - uy * ox;  // > 0: the opponent is left of the lane
     if (along <= 0 || along > nearest || along > len || std::fabs(across) >= kClearLane) continue;

@@ -33,6 +33,7 @@ void Scene() {
   wm.m_iUnum = 9;
   wm.m_dServerTime = kNow;
   wm.m_vSelfPos = Vector(0, 0, 0);
+  wm.m_vBallPos = Vector(0, -5, 0.042);  // well off every way
 }
 
 TEST(WayAround, PassesBesideTheNearestRobotInTheWay) {
@@ -67,6 +68,32 @@ TEST(WayAround, PassesBesideTheNearestRobotInTheWay) {
     EXPECT_NEAR(way.Vx, c.wx, 1e-9) << c.what;
     EXPECT_NEAR(way.Vy, c.wy, 1e-9) << c.what;
     EXPECT_NEAR(way.Vz, 0.1, 1e-9) << c.what;
+  }
+}
+
+// Pushing the ball on toward a point 2 m beyond it, with a robot meeting
+// the ball from the other side: the way goes into the ball, not round the
+// robot (two robots then circled the ball for minutes).
+TEST(WayAround, ARobotBeyondTheBallJustAheadIsNoObstacle) {
+  struct Case {
+    const char* what;
+    double bx, by;  // ball
+    double ox, oy;  // opponent
+    double wx, wy;  // expected way point (target at (2.5, 0))
+  };
+  const Case cases[] = {
+      {"ball on the way, robot beyond it", 0.5, 0.05, 1.0, -0.1, 2.5, 0},
+      {"ball beside the way", 0.5, 0.3, 1.0, 0.2, 1.0, -0.4},
+      {"ball too far ahead", 1.1, 0, 1.3, 0.2, 1.3, -0.4},
+      {"robot before the ball", 0.8, 0, 0.5, 0.2, 0.5, -0.4},
+  };
+  for (const Case& c : cases) {
+    Scene();
+    wm.m_vBallPos = Vector(c.bx, c.by, 0.042);
+    Place(wm.m_Opponent[8], c.ox, c.oy);
+    const Vector way = skillparts::WayAround(Vector(2.5, 0, 0.1)).point;
+    EXPECT_NEAR(way.Vx, c.wx, 1e-9) << c.what;
+    EXPECT_NEAR(way.Vy, c.wy, 1e-9) << c.what;
   }
 }
 

@@ -374,7 +374,8 @@ TEST(GoalPos, AnOpponentInTheLaneMovesTheAim) {
 
 // An opponent standing in the lane within a kick's reach (4.5 m) of the ball
 // is passed first: the aim is a point 0.9 m beside it, on the side the lane
-// passes.
+// passes. A robot within 0.5 m of the ball contests it and is played
+// through.
 TEST(GoalPos, AnOpponentInTheLaneNearTheBallIsPlayedPast) {
   struct Case {
     const char* what;
@@ -390,6 +391,8 @@ TEST(GoalPos, AnOpponentInTheLaneNearTheBallIsPlayedPast) {
       {"0.6 m beside the lane: the goal mouth", 0, 0, 1, 0.6, 0.4, 0},
       {"behind the ball: the goal mouth", 2, 0, 1, 0.1, 0.4, 0},
       {"lying: the goal mouth", 0, 0, 1, 0.3, -100, 0},
+      {"0.6 m ahead, left of the lane: passed on its right", 0, 0, 0.6, 0.4, 0.4, -1},
+      {"0.4 m ahead, at the ball: the goal mouth", 0, 0, 0.4, 0.1, 0.4, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
