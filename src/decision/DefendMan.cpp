@@ -56,6 +56,24 @@ Vector OnTheField(Vector v) {
   return v;
 }
 
+// A free man (7-11, not the taker holding off after its one touch) seen
+// standing within the last second, about as near to the ball as this
+// defender (within kMateMargin) or nearer: it plays the ball. A defender and
+// an attacker equally near both went for it and stood at it together, each
+// on the other's stand point (35 s in a match against ourselves).
+const double kMateSeen = 1.0;
+const double kMateMargin = 0.4;
+
+bool FreeManAboutAsNear(double dMine, int iHoldingTaker) {
+  for (int u = 7; u <= 11; ++u) {
+    if (u == iHoldingTaker) continue;
+    const VecPosInfo& mate = wm.m_TeamMate[u - 1];
+    if (wm.SeenStandingWithin(mate, kMateSeen) && wm.GetDistInXY(mate.vPos, wm.m_vBallPos) < dMine + kMateMargin)
+      return true;
+  }
+  return false;
+}
+
 const Formation* FormationOf(int iUnum) {
   for (const Formation& f : kFormations) {
     if (f.iUnum == iUnum) return &f;
@@ -201,7 +219,7 @@ void Decision::EstimateSituationUpdate_DefendMan() {
     eNew = NORMAL_DEFEND;
     sLine = "NORMAL_DEFEND";
   } else if (b.Vx >= -4) {
-    eNew = iClosest == wm.GetUnum() ? KICK_DEFEND : NORMAL_DEFEND;
+    eNew = iClosest == wm.GetUnum() && !FreeManAboutAsNear(d, iHoldingTaker) ? KICK_DEFEND : NORMAL_DEFEND;
     sLine = eNew == KICK_DEFEND ? "KICK_DEFEND" : "NORMAL_DEFEND";
   } else if (b.Vx >= -9) {
     eNew = BAD_DEFEND;

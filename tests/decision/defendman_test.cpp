@@ -64,6 +64,41 @@ TEST(DefendManSituation, ByTheBallsXAndWhoIsClosest) {
   }
 }
 
+// The defender nearest of the tracked players leaves the ball in its kick
+// zone to a free man about as near as itself (within 0.4 m) or nearer.
+TEST(DefendManSituation, AFreeManAboutAsNearPlaysTheBall) {
+  struct Case {
+    const char* what;
+    double mateDist;  // free man 9 from the ball; this defender is 1 m from it
+    double mateZ;     // -100: lying
+    int holding;      // the taker holding off after its touch
+    SITUATION_FREEMAN situation;
+  } cases[] = {
+      {"free man 0.3 m farther", 1.3, 0.4, 0, NORMAL_DEFEND},
+      {"free man nearer", 0.5, 0.4, 0, NORMAL_DEFEND},
+      {"free man 0.5 m farther", 1.5, 0.4, 0, KICK_DEFEND},
+      {"free man lying", 1.3, -100, 0, KICK_DEFEND},
+      {"free man holding off as the taker", 1.3, 0.4, 9, KICK_DEFEND},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    DecisionDriver d(4);
+    Strategy_Context& ctx = *wm.strategy_container;
+    wm.m_dServerTime = 100;
+    wm.m_vBallPos = Vector(-2, 0, 0.042);
+    wm.m_vSelfPos = Vector(-2, 1, 0);
+    ctx.dClosestDistBallPlayer = 3;
+    ctx.iClosestDistBallPlayerNum = 2;
+    wm.m_TeamMate[8].vPos = Vector(-2 + c.mateDist, 0, c.mateZ);
+    wm.m_TeamMate[8].dTime = 99.9;
+    decision.iHoldingTaker = c.holding;
+    testing::internal::CaptureStdout();
+    decision.EstimateSituationUpdate_DefendMan();
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(decision.Freeman_Situation, c.situation);
+  }
+}
+
 TEST(DefendManSituation, AChangeTurnsAMotionIntoItsStoppingForm) {
   const std::pair<MOTION_STATE, MOTION_STATE> rows[] = {
       {WALK_PERIOD, STOP_WALK_PERIOD},           {MICRO_PERIOD, STOP_MICRO_PERIOD},

@@ -120,6 +120,30 @@ TEST_P(YieldToFreeMan, TheNearerFreeManGoesForTheBall) {
 INSTANTIATE_TEST_SUITE_P(Table, YieldToFreeMan, testing::ValuesIn(kYield),
                          [](const testing::TestParamInfo<YieldRow>& i) { return i.param.name; });
 
+// About as near as a team-mate with a lower uniform number (within 0.4 m),
+// free man 8 leaves the ball to it; only clearly nearer does 8 keep it.
+TEST(YieldToFreeMan, AboutEquallyNearTheLowerUniformNumberGoes) {
+  struct Case {
+    const char* what;
+    double mate7x;  // free man 7 on the line to the ball at (3, 0); 8 at the origin
+    int expected;   // FreeManNearerToBall()
+  } cases[] = {
+      {"7 as near as 8", 6.0, 7},
+      {"7 0.3 m farther", 6.3, 7},
+      {"7 0.5 m farther", 6.5, 0},
+      {"7 nearer", 2.0, 7},
+  };
+  for (const Case& c : cases) {
+    DecisionDriver d(8);
+    d.SetPose(0, 0);
+    wm.m_vBallPos = Vector(3, 0, 0);
+    wm.m_dServerTime = 100;
+    wm.m_TeamMate[6].vPos = Vector(c.mate7x, 0, 0);
+    wm.m_TeamMate[6].dTime = 99.9;
+    EXPECT_EQ(decision.FreeManNearerToBall(), c.expected) << c.what;
+  }
+}
+
 TEST(Situation, BackFromTheWalkUpNearTheGoalOnlyHalfAMetreShortOfTheLine) {
   struct Case {
     SITUATION_FREEMAN before;
