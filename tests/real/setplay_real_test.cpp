@@ -160,8 +160,9 @@ const Scenario kTheirs[] = {
 // 5 of 17 runs failed (a fall with the robot still down at the end, a walk
 // out too slow to be 2.5 m away after 9 s, carried off after a step towards
 // the ball while turning round); not run until the walk out is steadier.
-// Later, 3 of 4 passed: the miss fell backwards 1 s in, walking back to its
-// place 0.3 m behind it, and stood 2.48-2.51 m off once up again.
+// Later, 3 of 4 passed: the miss fell 1 s in, as the placement landed and
+// the walk began, and stood 2.48-2.51 m off once up again. With the walk out
+// from inside 2.6 m, 4 of 6: carried off once (2.37 m), a fall 1 s in once.
 const Scenario kTheirsWalking[] = {
     {"KickInFreeMan", "KickIn_Right", 9, -2, 6.95, -1.73, -1.73, 0},
     {"FreeKickFreeMan", "free_kick_right", 9, 1, 6.95, -1.73, -1.73, 0},
