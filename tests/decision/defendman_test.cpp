@@ -203,7 +203,8 @@ INSTANTIATE_TEST_SUITE_P(Uniforms, HoldTheLine,
                          });
 
 // The wide defenders keep their line round the ball wherever it is, the
-// target kept on the field and out of the penalty area.
+// target kept on the field and out of the penalty area; a target that this
+// brings within 1 m of the ball moves back toward our goal.
 TEST(HoldTheLine, WideDefendersKeepItWhenTheBallIsInFrontOfTheBox) {
   struct Case {
     int unum;
@@ -213,7 +214,8 @@ TEST(HoldTheLine, WideDefendersKeepItWhenTheBallIsInFrontOfTheBox) {
   const Case cases[] = {
       {4, -6, 2, -6, 3.5},     {5, -6, 2, -7.5, 2},   {6, -6, 2, -6, 0.5},  // in front of the box
       {5, -9.5, 0, -8.5, 0},   {6, -9.5, 0, -8.5, -1.5},                    // in the box
-      {4, 1, 6, 1, 6.5},       {6, 1, -5.5, 1, -6.5},                       // by a side line
+      {4, 1, 6, 0, 6.5},       {6, 1, -5.5, 1, -6.5},                       // by a side line
+      {6, 1.86, -6.32, 0.86, -6.5}, {4, -8, 6.4, -8.5, 6.5},                // at a side line
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.unum << " ball " << c.ballX << " " << c.ballY);
