@@ -477,7 +477,7 @@ TEST(DefendManOtherModes, KickInsReportEveryCycleAndStand) {
 }
 
 // The other side's kick-in or free kick with a defender near the ball: it
-// walks straight out to 2.5 m from the ball (towards our goal when it stands
+// walks straight out to 2.8 m from the ball (towards our goal when it stands
 // on the ball or would leave the field), then marks time; in our own it stands.
 struct KeepOffCase {
   const char* name;
@@ -525,8 +525,11 @@ INSTANTIATE_TEST_SUITE_P(
                     Vector(-3 - 2.8 * 7.5 / std::hypot(7.5, 7), 7 - 2.8 * 7 / std::hypot(7.5, 7), 0)},
         // On the ball: towards our goal.
         KeepOffCase{"FreeKickOnTheBall", "free_kick_right", Vector(2, 0, 0), Vector(2, 0, 0), true, Vector(-0.8, 0, 0)},
-        // 2.6 m away is far enough; our own kick-in or free kick: no walk.
-        KeepOffCase{"KickInFarEnough", "KickIn_Right", Vector(-5.6, 6, 0), Vector(-3, 6, 0), false, Vector()},
+        // 2.7 m away is far enough; our own kick-in or free kick: no walk.
+        KeepOffCase{"KickInFarEnough", "KickIn_Right", Vector(-5.7, 6, 0), Vector(-3, 6, 0), false, Vector()},
+        // 2.55 m away is not: the walk out begins inside 2.6 m.
+        KeepOffCase{"KickInJustInside", "KickIn_Right", Vector(-5.55, 6, 0), Vector(-3, 6, 0), true,
+                    Vector(-5.8, 6, 0)},
         KeepOffCase{"OurKickIn", "KickIn_Left", Vector(-4, 6, 0), Vector(-3, 6, 0), false, Vector()},
         KeepOffCase{"OurFreeKick", "free_kick_left", Vector(-4, 0, 0), Vector(-3, 0, 0), false, Vector()}),
     [](const testing::TestParamInfo<KeepOffCase>& info) { return std::string(info.param.name); });
