@@ -56,6 +56,18 @@ Vector OnTheField(Vector v) {
   return v;
 }
 
+// A target that keeping on the field brings nearer the ball than this (m)
+// moves back toward our goal to that distance: with the ball by a side line
+// the wide defender's place beside it was clamped onto the ball, and the
+// defender stood at it for 40 s in everybody's way.
+const double kLineOffBall = 1.0;
+
+Vector LineTargetFromBall(const Vector& vBall, const Vector& vOffset) {
+  Vector v = OnTheField(vBall + vOffset);
+  if (wm.GetDistInXY(v, vBall) < kLineOffBall) v.Vx = std::max(kLineMinX, std::min(v.Vx, vBall.Vx - kLineOffBall));
+  return v;
+}
+
 // A free man (7-11, not the taker holding off after its one touch) seen
 // standing within the last second, about as near to the ball as this
 // defender (within kMateMargin) or nearer: it plays the ball. A defender and
@@ -257,7 +269,7 @@ void Decision::DefendManNormal() {
   const int iUnum = wm.GetUnum();
   for (const LineTarget& t : kLineTargets) {
     if (t.iUnum != iUnum) continue;
-    bActionFinish = toSkill.WalkTo(t.bFromBall ? OnTheField(wm.m_vBallPos + t.v) : t.v, false);
+    bActionFinish = toSkill.WalkTo(t.bFromBall ? LineTargetFromBall(wm.m_vBallPos, t.v) : t.v, false);
   }
   if (bActionFinish) {
     ClearAll();

@@ -46,11 +46,14 @@ struct GoalRow {
 
 // After a goal for us the other side kicks off: every place is 2 m or more
 // from the centre spot. After theirs we kick off, 8 from the kick spot.
+// 10's first places are clear of the defenders': on defender 6's place after
+// our goal and on defender 4's after theirs, the two robots beamed into one
+// another and both fell (three goals of two matches, six falls).
 const GoalRow kGoalFormation[] = {
     {7, {-2, 0, 0}, {-2, 1, 0}, {-2, -2, 0}, {-1, -2, 0}},
     {8, {-3, -2, 0}, {-2.5, 0, 0}, {-2, 2, 0}, kKickOffSpot},
     {9, {-4, 2, 0}, {-2.2, -1.1, 0}, {-4, -3, 0}, {-4, 1.5, 0}},
-    {10, {-5, -3, 0}, {-2.5, 1, 0}, {-3, 3, 0}, {-5, -2.5, 0}},
+    {10, {-5, -1.5, 0}, {-2.5, 1, 0}, {-5, 1.5, 0}, {-5, -2.5, 0}},
     {11, {-6, 3, 0}, {-3, -1, 0}, {-5, -4, 0}, {-6, 2.5, 0}},
 };
 
@@ -124,9 +127,74 @@ void ContinueStandingKick(Decision& d) {
   d.Motion_State = ACTION_READY;
 }
 
+// A ball this near a side line is pushed along the line instead of kicked at
+// the goal.
+const double kSideLineBand = 0.6;
+const double kSideLineY = 7.0;
+// The push: along the side line towards the other goal, turned this far into
+// the field, from this far behind the ball to this far beyond it.
+const double kPushInward = 15;
+const double kPushFrom = 0.35;
+const double kPushThrough = 0.3;
+// The stand point keeps inside the field by this much at least.
+const double kStandInside = 0.05;
+
+bool BySideLine(const Vector& ball) { return std::fabs(ball.Vy) > kSideLineY - kSideLineBand; }
+
+// The point `dist` metres along the push for a ball by a side line (behind
+// the ball for a negative dist): the push runs along the line towards the
+// other goal, kPushInward into the field.
+Vector AlongPush(const Vector& ball, double dist) {
+  const double inward = ball.Vy > 0 ? -kPushInward : kPushInward;
+  return ball + Vector::DistAndDirectionMakeVector(dist, inward, 0);
+}
+
+// Where the push starts: behind the ball on the push's line, but not outside
+// the field (from there the walk runs along the line).
+Vector PushStart(const Vector& ball) {
+  Vector p = AlongPush(ball, -kPushFrom);
+  const double limit = kSideLineY - kStandInside;
+  if (std::fabs(p.Vy) > limit) p.Vy = p.Vy > 0 ? limit : -limit;
+  p.SetVz(0);
+  return p;
+}
+
+// Our kick-in or free-kick taker with the ball by a side line. A kick at the
+// goal from there needs a stand point outside the field, which the robot
+// reaches facing out of it: it sees no landmark, its own position stays where
+// it last saw one, and it walked on 2 m past the ball. Instead it walks to a
+// point behind the ball inside the field, then through the ball along the
+// line; its first touch starts play (it then holds off).
+void SideLineTaker(Decision& d) {
+  Vector ball = wm.m_vBallPos;
+  ball.SetVz(0);
+  if (d.Motion_State == ACTION_READY) {
+    d.ClearAll();
+    d.Motion_State = WALK_PERIOD;
+    d.bActionFinish = false;
+  }
+  if (d.Motion_State == WALK_PERIOD) {
+    d.bActionFinish = toSkill.WalkTo(PushStart(ball), false);
+    if (!d.bActionFinish) return;
+    d.ClearAll();
+    d.Motion_State = MICRO_WALK_PERIOD;
+  }
+  if (d.Motion_State == MICRO_WALK_PERIOD) {
+    d.bActionFinish = toSkill.WalkTo(AlongPush(ball, kPushThrough), false);
+    if (d.bActionFinish) {
+      d.ClearAll();
+      d.Motion_State = ACTION_READY;
+    }
+  }
+}
+
 // Our kick-in taker: walk 0.3 m behind the ball, then approach and kick.
 // Each step that ends hands over to the next in the same cycle.
 void KickInTaker(Decision& d) {
+  if (BySideLine(wm.m_vBallPos)) {
+    SideLineTaker(d);
+    return;
+  }
   if (d.Motion_State == ACTION_READY) {
     d.ClearAll();
     d.Motion_State = WALK_PERIOD;
@@ -407,7 +475,7 @@ bool HoldOffAfterSetPlay(Decision& d, FreeManFlags& f) {
   // approach has begun runs to its end); then the taker stands still.
   if (d.Motion_State == MICRO_PERIOD)
     d.Motion_State = STOP_MICRO_PERIOD;
-  else if (d.Motion_State == WALK_PERIOD)
+  else if (d.Motion_State == WALK_PERIOD || d.Motion_State == MICRO_WALK_PERIOD)
     d.Motion_State = STOP_WALK_PERIOD;
   else
     d.Motion_State = ACTION_READY;

@@ -38,11 +38,14 @@ struct FreeManFlags {
 // referee carries off a robot any part of whose body comes inside that circle,
 // so a standing robot is safe only beyond about 2.35 m (its feet and arms
 // reach past the torso) and a walking one needs more. A player stands at
-// kKeepOff, and one found nearer than kTooNear walks out.
+// kKeepOff, and one found nearer than kTooNear walks out. After a fall and
+// a get-up a robot stood 2.46-2.50 m from the ball believing itself at
+// 2.47-2.52 m, so the walk out begins a little farther out than the 2.5 m
+// it must keep.
 namespace setplay {
 
 const double kKeepOff = 2.8;
-const double kTooNear = 2.5;
+const double kTooNear = 2.6;
 
 // Free kicks (given after a second touch by a taker), by our side.
 bool IsFreeKickUs();

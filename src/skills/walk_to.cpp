@@ -5,6 +5,7 @@
 #include "motion/acthandle.h"
 #include "skills/skill.h"
 #include "skills/skill_parts.h"
+#include "walk/naowalk.h"
 #include "worldmodel/worldmodel.h"
 
 using skillparts::Bearing;
@@ -19,6 +20,16 @@ bool Skill::WalkTo(Vector vTargetPos, bool bClear) {
   const skillparts::Way w = skillparts::WayAround(vTargetPos);
   if (w.bShort) vTargetPos = w.point;
   const Bearing t = BearingTo(vTargetPos);
+  // Arriving, or coming within reach of the small steps or the backward
+  // walk, while the walking engine is in mid-step: the engine ends the walk
+  // with its stop step first. Begun from one foot in the air, the turn or
+  // the backward walk that came next threw the robot over.
+  const bool bLeavesEngine = t.dist < 0.3 || (std::fabs(t.err) > 150 && t.dist < 0.4);
+  if (!bClear && m_iWalkType == 2 && !bUseSmallWalk && !bUseWalkBack && bLeavesEngine &&
+      naowalk.IsUnderWay()) {
+    if (!naowalk.ExecuteStop()) return false;
+    WalkToForward(vTargetPos, true);
+  }
   int r = 1;
   if (!bClear && t.dist >= 0.15) {
     if (t.dist < 0.3)

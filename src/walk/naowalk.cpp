@@ -86,6 +86,11 @@ void NaoWalk::ChangeTurnAngle(float angle)
     mTrajectory.SetTurnAngle(angle);
 }
 
+bool NaoWalk::IsUnderWay() const
+{
+    return mPhase == FIRST_STEP || mPhase == NORMAL_STEP || mPhase == LAST_STEP || mPhase == STOP;
+}
+
 bool NaoWalk::IsFirstStepDone() const
 {
     return mPhaseCycle >= Cycles(mTrajectory.GetTs());

@@ -57,6 +57,9 @@ public:
     void RunPhase();
 
     bool IsPrepareDone();
+    // A walk is in its steps or its stop: the feet are not both down in the
+    // start posture, so another motion must not take over yet.
+    bool IsUnderWay() const;
     bool IsFirstStepDone() const;
     bool IsNormalStepDone() const;
     bool IsLastStepDone() const;

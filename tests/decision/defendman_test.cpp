@@ -203,7 +203,8 @@ INSTANTIATE_TEST_SUITE_P(Uniforms, HoldTheLine,
                          });
 
 // The wide defenders keep their line round the ball wherever it is, the
-// target kept on the field and out of the penalty area.
+// target kept on the field and out of the penalty area; a target that this
+// brings within 1 m of the ball moves back toward our goal.
 TEST(HoldTheLine, WideDefendersKeepItWhenTheBallIsInFrontOfTheBox) {
   struct Case {
     int unum;
@@ -213,7 +214,8 @@ TEST(HoldTheLine, WideDefendersKeepItWhenTheBallIsInFrontOfTheBox) {
   const Case cases[] = {
       {4, -6, 2, -6, 3.5},     {5, -6, 2, -7.5, 2},   {6, -6, 2, -6, 0.5},  // in front of the box
       {5, -9.5, 0, -8.5, 0},   {6, -9.5, 0, -8.5, -1.5},                    // in the box
-      {4, 1, 6, 1, 6.5},       {6, 1, -5.5, 1, -6.5},                       // by a side line
+      {4, 1, 6, 0, 6.5},       {6, 1, -5.5, 1, -6.5},                       // by a side line
+      {6, 1.86, -6.32, 0.86, -6.5}, {4, -8, 6.4, -8.5, 6.5},                // at a side line
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.unum << " ball " << c.ballX << " " << c.ballY);
@@ -475,7 +477,7 @@ TEST(DefendManOtherModes, KickInsReportEveryCycleAndStand) {
 }
 
 // The other side's kick-in or free kick with a defender near the ball: it
-// walks straight out to 2.5 m from the ball (towards our goal when it stands
+// walks straight out to 2.8 m from the ball (towards our goal when it stands
 // on the ball or would leave the field), then marks time; in our own it stands.
 struct KeepOffCase {
   const char* name;
@@ -523,8 +525,11 @@ INSTANTIATE_TEST_SUITE_P(
                     Vector(-3 - 2.8 * 7.5 / std::hypot(7.5, 7), 7 - 2.8 * 7 / std::hypot(7.5, 7), 0)},
         // On the ball: towards our goal.
         KeepOffCase{"FreeKickOnTheBall", "free_kick_right", Vector(2, 0, 0), Vector(2, 0, 0), true, Vector(-0.8, 0, 0)},
-        // 2.6 m away is far enough; our own kick-in or free kick: no walk.
-        KeepOffCase{"KickInFarEnough", "KickIn_Right", Vector(-5.6, 6, 0), Vector(-3, 6, 0), false, Vector()},
+        // 2.7 m away is far enough; our own kick-in or free kick: no walk.
+        KeepOffCase{"KickInFarEnough", "KickIn_Right", Vector(-5.7, 6, 0), Vector(-3, 6, 0), false, Vector()},
+        // 2.55 m away is not: the walk out begins inside 2.6 m.
+        KeepOffCase{"KickInJustInside", "KickIn_Right", Vector(-5.55, 6, 0), Vector(-3, 6, 0), true,
+                    Vector(-5.8, 6, 0)},
         KeepOffCase{"OurKickIn", "KickIn_Left", Vector(-4, 6, 0), Vector(-3, 6, 0), false, Vector()},
         KeepOffCase{"OurFreeKick", "free_kick_left", Vector(-4, 0, 0), Vector(-3, 0, 0), false, Vector()}),
     [](const testing::TestParamInfo<KeepOffCase>& info) { return std::string(info.param.name); });

@@ -161,9 +161,10 @@ INSTANTIATE_TEST_SUITE_P(Table, SetPlayTarget, testing::ValuesIn(kTargets),
 // ---- the takers' routines ----
 
 TEST(KickInTaker, WalksBehindTheBallThenKicksAndStartsOver) {
-  Scene s("KickIn_Left");
-  s.d.SetBall(2, 7);
-  s.d.SetPose(1, 6);
+  // A free kick away from the side lines: the kick at the goal.
+  Scene s("free_kick_left");
+  s.d.SetBall(2, 3);
+  s.d.SetPose(1, 2);
   s.Partner(-5, 0);
   s.Cycle();
   ASSERT_EQ(decision.Freeman_Situation, KICKINUS_ATTACK);
@@ -189,6 +190,69 @@ TEST(KickInTaker, WalksBehindTheBallThenKicksAndStartsOver) {
   s.Cycle();
   EXPECT_EQ(s.d.Actions(), Names({"skill.WalkTo", "skill.MicroAdjustForShoot"}));
 }
+
+struct SideLineRow {
+  const char* name;
+  const char* mode;
+  double ballX, ballY;
+  double selfX, selfY;
+  double standX, standY;  // where the push starts
+  double pushX, pushY;    // where the walk through the ball ends
+};
+
+// The push runs 15 degrees into the field from the line, from 0.35 m behind
+// the ball to 0.3 m beyond it; the start stays 0.05 m inside the line.
+const SideLineRow kSideLine[] = {
+    {"KickInOnTheLine", "KickIn_Left", 2, 6.95, 0.5, 5.15, 1.661926, 6.95, 2.289778, 6.872354},
+    {"FreeKickOnTheOtherLine", "free_kick_left", 1, -6.95, -0.5, -5.75, 0.661926, -6.95, 1.289778, -6.872354},
+    {"KickInHalfAMetreIn", "KickIn_Left", 5, -6.5, 6, -5, 4.661926, -6.590587, 5.289778, -6.422354},
+};
+
+class SideLineTaker : public testing::TestWithParam<SideLineRow> {};
+
+// With the ball by a side line our taker walks to a point behind it inside
+// the field and then through it along the line, a little into the field; a
+// touch that starts play turns the walk into its stop.
+TEST_P(SideLineTaker, WalksBehindTheBallThenThroughItAlongTheLine) {
+  const SideLineRow r = GetParam();
+  Scene s(r.mode);
+  s.d.SetBall(r.ballX, r.ballY);
+  s.d.SetPose(r.selfX, r.selfY);
+  s.Partner(-8, 0);
+  s.Cycle();
+  ASSERT_EQ(decision.Freeman_Situation, KICKINUS_ATTACK);
+  EXPECT_EQ(s.d.Actions(), Names({"skill.WalkTo"}));
+  const Vector stand = s.d.First("skill.WalkTo").vTarget;
+  EXPECT_NEAR(stand.Vx, r.standX, 1e-6);
+  EXPECT_NEAR(stand.Vy, r.standY, 1e-6);
+  EXPECT_EQ(s.d.State(), WALK_PERIOD);
+  s.Cycle();
+  EXPECT_EQ(s.d.Actions(), Names({"skill.WalkTo"}));
+  EXPECT_EQ(s.d.State(), WALK_PERIOD);
+
+  // Arrived: the walk through the ball begins in the same cycle.
+  int walks = 0;
+  s.d.Answer("skill.WalkTo", [&walks](const DecisionCall&) { return ++walks == 1; });
+  s.Cycle();
+  EXPECT_EQ(s.d.Actions(), Names({"skill.WalkTo", "skill.WalkTo"}));
+  EXPECT_EQ(s.d.State(), MICRO_WALK_PERIOD);
+  s.Cycle();
+  EXPECT_EQ(s.d.Actions(), Names({"skill.WalkTo"}));
+  EXPECT_EQ(s.d.State(), MICRO_WALK_PERIOD);
+  const Vector push = s.d.First("skill.WalkTo").vTarget;
+  EXPECT_NEAR(push.Vx, r.pushX, 1e-6);
+  EXPECT_NEAR(push.Vy, r.pushY, 1e-6);
+  EXPECT_FALSE(s.d.Called("skill.MicroAdjustForShoot"));
+
+  // The touch starts play: the walk ends with its stop, then it stands.
+  s.d.SetPlayMode("PlayOn");
+  s.Cycle();
+  EXPECT_EQ(s.d.State(), STOP_WALK_PERIOD);
+  EXPECT_FALSE(s.d.Called("skill.WalkTo"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, SideLineTaker, testing::ValuesIn(kSideLine),
+                         [](const testing::TestParamInfo<SideLineRow>& i) { return i.param.name; });
 
 struct CornerRow {
   double ballDist;

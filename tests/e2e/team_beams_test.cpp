@@ -52,12 +52,12 @@ std::vector<Spot> AfterGoalPlaces(bool us, int unum) {
   static const std::map<int, std::vector<Spot>> usTwo = {{7, {{-2, 0}, {-2, 1}}},
                                                          {8, {{-3, -2}, {-2.5, 0}}},
                                                          {9, {{-4, 2}, {-2.2, -1.1}}},
-                                                         {10, {{-5, -3}, {-2.5, 1}}},
+                                                         {10, {{-5, -1.5}, {-2.5, 1}}},
                                                          {11, {{-6, 3}, {-3, -1}}}};
   static const std::map<int, std::vector<Spot>> oppTwo = {{7, {{-2, -2}, {-1, -2}}},
                                                           {8, {{-2, 2}, {-0.21, 0.055}}},
                                                           {9, {{-4, -3}, {-4, 1.5}}},
-                                                          {10, {{-3, 3}, {-5, -2.5}}},
+                                                          {10, {{-5, 1.5}, {-5, -2.5}}},
                                                           {11, {{-5, -4}, {-6, 2.5}}}};
   if (unum <= 6) return {(us ? usOne : oppOne).at(unum)};
   return (us ? usTwo : oppTwo).at(unum);
@@ -186,15 +186,34 @@ TEST(TeamBeams, AfterAGoalForEachSidePlayersBeamToTheirAfterGoalPlaces) {
   EXPECT_TRUE(EventsOf(record, "beam_refused").empty()) << match.Server().Log();
   for (const char* side : {"left", "right"}) {
     const bool left = std::string(side) == "left";
+    // Every place each player is beamed to after each goal.
+    std::map<int, std::vector<Spot>> placesAfter[2];
     for (int unum : kEleven) {
       SCOPED_TRACE(std::string(side) + " " + std::to_string(unum));
       const BeamRun first = BeamsOf(record, side, unum, leftScored, NextModeStart(record, leftScored));
+      placesAfter[0][unum] = first.places;
+      placesAfter[1][unum] = BeamsOf(record, side, unum, rightScored, NextModeStart(record, rightScored)).places;
       EXPECT_EQ(first.places, AfterGoalPlaces(left, unum));
       const BeamRun second = BeamsOf(record, side, unum, rightScored, NextModeStart(record, rightScored));
       const auto expected = AfterGoalPlaces(!left, unum);
       ASSERT_EQ(second.places, expected);
       for (int r : second.repeats) EXPECT_EQ(r, 5);
       ExpectPrintedNear(match, side, unum, expected.back());
+    }
+    // Two robots beamed onto one place knock each other over on the real
+    // field: no place of one player comes within 0.5 m of another's.
+    for (const auto& goal : placesAfter) {
+      for (const auto& [a, aPlaces] : goal) {
+        for (const auto& [b, bPlaces] : goal) {
+          if (b <= a) continue;
+          for (const Spot& p : aPlaces) {
+            for (const Spot& q : bPlaces) {
+              EXPECT_GE(std::hypot(p.x - q.x, p.y - q.y), 0.5 - 1e-6)
+                  << side << " " << a << " at " << p << " and " << b << " at " << q;
+            }
+          }
+        }
+      }
     }
   }
 }

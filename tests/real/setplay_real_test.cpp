@@ -160,6 +160,9 @@ const Scenario kTheirs[] = {
 // 5 of 17 runs failed (a fall with the robot still down at the end, a walk
 // out too slow to be 2.5 m away after 9 s, carried off after a step towards
 // the ball while turning round); not run until the walk out is steadier.
+// Later, 3 of 4 passed: the miss fell 1 s in, as the placement landed and
+// the walk began, and stood 2.48-2.51 m off once up again. With the walk out
+// from inside 2.6 m, 4 of 6: carried off once (2.37 m), a fall 1 s in once.
 const Scenario kTheirsWalking[] = {
     {"KickInFreeMan", "KickIn_Right", 9, -2, 6.95, -1.73, -1.73, 0},
     {"FreeKickFreeMan", "free_kick_right", 9, 1, 6.95, -1.73, -1.73, 0},
@@ -201,9 +204,11 @@ const Scenario kOurs[] = {
 
 class RealOurSetPlay : public testing::TestWithParam<Scenario> {};
 
-// Not run: 3 of 6 runs (kick-in 0.45, 0.95, 0.29 m; free kick 0.18, 0.19,
-// 0.30 m at the closest): the taker walks round the ball to its stand point
-// behind it and then adjusts with small steps.
+// Not run: with the push along the side line, 5 of 6 runs (kick-in 0.24,
+// 0.25, 0.18 m; free kick 0.31, 0.27, 0.15 m at the closest). Walking up to
+// the line the robot faces out of the field, sees no landmark, and its own
+// position and facing stay where it last saw one; its turn there towards the
+// push runs on that belief and may not end before the drop.
 TEST_P(RealOurSetPlay, DISABLED_OurTakerReachesTheBall) {
   REQUIRE_REAL_SERVER();
   const Scenario s = GetParam();
@@ -215,9 +220,10 @@ TEST_P(RealOurSetPlay, DISABLED_OurTakerReachesTheBall) {
   EXPECT_LT(seen.closest, 0.3) << "the taker never came within 0.3 m of the ball\n" << seen.trace;
 }
 
-// Its touch starts open play before the ball would have been dropped: 1 of 6
-// runs (the walk round the ball takes 7-14 s of the 15, and the kick
-// approach there longer than the rest).
+// Its touch starts open play before the ball would have been dropped: 9 of
+// 15 runs with the push along the side line (kick-in 5 of 9, free kick 4 of
+// 6; 10.3-14.3 s), 1 of 6 before with the kick at the goal. The misses: the
+// taker behind the ball 0.3-0.4 m from it, turning blind (see above).
 TEST_P(RealOurSetPlay, DISABLED_OurTakerTouchesTheBallBeforeItIsDropped) {
   REQUIRE_REAL_SERVER();
   const Scenario s = GetParam();

@@ -64,7 +64,9 @@ Watched RunTrial(const std::string& trial, double seconds, double bx, double by,
   // The robot leaves the scene when the trial ends; 90 s of wall time bound
   // the wait for it.
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(90);
-  while (monitor.Next(truth, 5) == MonitorClient::Status::kFrame &&
+  // Before the robot comes, frames can pause for seconds while the trial
+  // process starts on a loaded machine.
+  while (monitor.Next(truth, w.seen ? 5 : 20) == MonitorClient::Status::kFrame &&
          std::chrono::steady_clock::now() < deadline) {
     const realmonitor::RobotTruth* r = truth.Robot("left", 1);
     if (r == nullptr) {
@@ -72,6 +74,8 @@ Watched RunTrial(const std::string& trial, double seconds, double bx, double by,
       continue;
     }
     if (!w.seen) {
+      w.end[0] = r->pos[0];  // where it was, for a failure message
+      w.end[1] = r->pos[1];
       if (std::hypot(r->pos[0] - bx, r->pos[1] - by) > 0.3 || r->up[2] < 0.9) continue;
       w.seen = true;
       w.start[0] = r->pos[0];
@@ -130,6 +134,36 @@ TEST(WalkReal, KeyframeWalkSetsOffFromStraightLegs) {
   ASSERT_TRUE(w.seen) << w.trialOutput;
   EXPECT_FALSE(w.fell);
   EXPECT_GT(std::hypot(w.end[0] - w.start[0], w.end[1] - w.start[1]), 1.5);
+}
+
+}  // namespace
+
+namespace {
+
+// The walk to a point whose point jumps while the walking engine is in
+// mid-step, as a defender's line point does when the ball moves: to 0.35 m
+// behind the robot (within reach of the backward walk), or onto the robot
+// and then 0.5 m to its right (a turn on the spot). Begun from one foot in
+// the air, the backward walk threw the robot over in 6 of 10 benchmark runs
+// (this beam and settling time among them) and the turn in 2 of 10; with the
+// engine's stop step first, none fell. It must stay up for the 8 s after
+// having walked at least half a metre.
+TEST(WalkReal, APointThatJumpsMidStepIsReachedWithoutFalling) {
+  REQUIRE_REAL_SERVER();
+  struct Case {
+    const char* trial;
+    double facing, settle;  // of a benchmark run that fell before
+  };
+  const Case cases[] = {{"cutback", 0, 1.5}, {"cutturn", 16, 1.8}};
+  for (const Case& c : cases) {
+    const Watched w = RunTrial(c.trial, 8, -7, 0, c.facing, c.settle);
+    EXPECT_TRUE(w.seen) << c.trial << ": the robot never stood at its beam place; last seen at (" << w.end[0]
+                        << ", " << w.end[1] << ")";
+    if (!w.seen) continue;
+    EXPECT_NE(w.trialOutput.find("cut target"), std::string::npos) << c.trial;
+    EXPECT_FALSE(w.fell) << c.trial;
+    EXPECT_GT(std::hypot(w.end[0] - w.start[0], w.end[1] - w.start[1]), 0.5) << c.trial;
+  }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@ to each goal, stuck players, set plays, and the lines of the summary that
 report them."""
 import contextlib
 import io
+import json
 import math
 import os
 import re
@@ -103,6 +104,23 @@ class Events(unittest.TestCase):
             ("KickOff_Right", "right", 30.0, 30.4, "PlayOn", (4, 30.0), (round(math.hypot(3, 5), 3), 7), "taken"),
             ("KickIn_Left", "left", 45.0, 50.0, "PlayOn", (7, 48.0), (round(math.hypot(1.5, 1.2), 3), 2), "taken"),
         ])
+
+    def test_set_play_closest_other_counts_once_the_ball_lies_still(self):
+        # A goal kick for the right side begins with the ball rolling past
+        # left 7, 0.3 m away; a second later the referee places the ball at
+        # (9.5, 0) and moves 7 off to 4 m.
+        def frame(k):
+            rolling = k < 5
+            ball = [10.4 + 0.05 * k, 2.0, 0.04] if rolling else [9.5, 0.0, 0.04]
+            seven = [10.4, 2.3, 0.33] if rolling else [5.5, 0.0, 0.33]
+            return json.dumps({"time": 80 + 0.2 * k, "pm": "goal_kick_right" if k < 15 else "PlayOn",
+                               "ball": ball, "robots": [{"side": "left", "unum": 7, "pos": seven,
+                                                         "up": [0, 0, 1], "upright": True}]})
+        plays = truth.set_plays(truth.read_truth(frame(k) for k in range(20)))
+        self.assertEqual(len(plays), 1)
+        d, unum = plays[0]["closest_other"]
+        self.assertEqual(unum, 7)
+        self.assertAlmostEqual(d, 4.0, places=6)
 
     def test_after_a_set_play_the_first_touches_by_others(self):
         plays = truth.set_plays(self.frames)

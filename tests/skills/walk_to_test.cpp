@@ -65,6 +65,58 @@ TEST(WalkToTest, BackwardWalkEndsWithSlowingCyclesAndMarkingTime) {
   EXPECT_EQ(skill.m_iWalkType, 0) << "finishing resets the small-step skill, which clears the mode";
 }
 
+// The walking engine is two steps into a walk toward (3, 0) when the
+// target jumps near the player (as a defender's point does when the ball
+// moves): the engine ends the walk with its stop step before the walk is
+// done or another mode begins, never from one foot in the air.
+TEST(WalkToTest, TheWalkingEngineStopsBeforeTheWalkEndsOrChangesMode) {
+  struct Case {
+    const char* what;
+    double ahead, left;  // the new target, from where the player then stands
+    int result;          // of the first call after the engine has stopped
+    Played next;         // motion begun by that call
+  };
+  const Case cases[] = {
+      {"arrived: done", 0.1, 0, 1, Played::None},
+      {"0.25 ahead: small steps", 0.25, 0, 0, Played::WalkSmall},
+      {"0.25 to the left: small steps, turning first", 0, 0.25, 0, Played::TurnLeftLarge},
+      {"0.35 behind: backward walk", -0.35, 0, 0, Played::WalkBack},
+  };
+  for (const Case& c : cases) {
+    SkillDriver d;
+    d.followJoints = true;
+    skill.m_iWalkType = 0;
+    const Vector far(3, 0, 0);
+    int steps = 0;
+    for (int i = 0; i < 400 && steps < 2; ++i) {
+      const TPhase before = naowalk.mPhase;
+      d.Call([&] { return skill.WalkTo(far, false) ? 1 : 0; });
+      if (naowalk.mPhase == NORMAL_STEP && before != NORMAL_STEP) steps = 1;
+      if (steps == 1 && naowalk.mPhaseCycle > naowalk.mTrajectory.GetTc() / 0.02 + 3) steps = 2;
+    }
+    ASSERT_EQ(steps, 2) << c.what << ": the engine walks";
+    ASSERT_EQ(skill.m_iWalkType, 2) << c.what;
+    const Vector target(wm.m_vSelfPos.Vx + c.ahead, wm.m_vSelfPos.Vy + c.left, 0);
+    auto walk = [&] { return skill.WalkTo(target, false) ? 1 : 0; };
+    // The stop runs on the engine's clock; joints held at 0 from here let
+    // the driver recognise the motion that follows.
+    d.followJoints = false;
+    CallRecord r = d.Call(walk);
+    int stopping = 0;
+    for (; stopping < 100 && naowalk.mPhase != PREPARE; ++stopping) {
+      EXPECT_EQ(r.result, 0) << c.what << ": not done while the engine stops";
+      EXPECT_FALSE(r.started) << c.what << ": no keyframe motion while the engine stops";
+      EXPECT_NE(naowalk.mSlowGain, naowalk.mWalkingSlowGain) << c.what << ": the engine runs its stop";
+      r = d.Call(walk);
+    }
+    ASSERT_EQ(naowalk.mPhase, PREPARE) << c.what;
+    EXPECT_GT(stopping, 3) << c.what << ": the stop step takes its cycles";
+    // The call that saw the stop complete goes on at once.
+    EXPECT_EQ(r.result, c.result) << c.what;
+    EXPECT_EQ(r.played, c.next) << c.what;
+  }
+}
+
 TEST(WalkToTest, FinishingResetsItsSubSkills) {
   SkillDriver d;
   // Small steps under way, half a gait cycle in.

@@ -488,6 +488,11 @@ def set_play_of(mode):
     return None
 
 
+# The ball lies still once it moves less than this (m) from one frame to the
+# next.
+BALL_STILL = 0.005
+
+
 def set_plays(frames):
     """One dict per set play period: mode, kind, side (the taker), start,
     end (game time of the first frame of the next mode, or of the last frame),
@@ -495,7 +500,10 @@ def set_plays(frames):
     taker's first robot within SET_PLAY_REACH of the ball, up to and including
     the frame in which the mode ended, as PlayOn starts at the taker's touch),
     outcome (set_play_outcome of its length and the next mode), closest_other ((distance, unum) of the other side's torso that came
-    nearest to the ball during the period, or None)."""
+    nearest to the ball during the period once the ball lay still, or None).
+    A set play can begin with the ball still rolling, and the referee places
+    it and moves robots off it a moment later: a robot beside the rolling
+    ball is not one that came too near."""
     out = []
     i = 0
     while i < len(frames):
@@ -511,6 +519,7 @@ def set_plays(frames):
         other = "right" if side == "left" else "left"
         reached = None
         closest = None
+        still = False
         for k in range(i, min(j + 1, len(frames))):
             f = frames[k]
             if f["ball"] is None:
@@ -519,7 +528,9 @@ def set_plays(frames):
                 r, d = _nearest(f, (side,))
                 if r is not None and d <= SET_PLAY_REACH:
                     reached = (r["unum"], f["time"])
-            if k < j:
+            if not still and k > i and frames[k - 1]["ball"] is not None:
+                still = _planar(f["ball"], frames[k - 1]["ball"]) < BALL_STILL
+            if k < j and still:
                 r, d = _nearest(f, (other,))
                 if r is not None and (closest is None or d < closest[0]):
                     closest = (d, r["unum"])

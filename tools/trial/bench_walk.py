@@ -56,6 +56,12 @@ TRIALS = {
     "walkto4": (25, -7, 0, 0),
     "turn180": (25, -6, 0, 0),
     "markthenwalk": (10, -7, 0, 0),
+    "veerright": (12, -7, 2, 0),
+    "veerleft": (12, -7, -2, 0),
+    "veerback": (12, -7, 2, 0),
+    "cutturn": (8, -7, 0, 0),
+    "cutsmall": (8, -7, 0, 0),
+    "cutback": (8, -7, 0, 0),
 }
 
 

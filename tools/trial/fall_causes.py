@@ -5,10 +5,13 @@
 
 For every fall of the side's robots (the torso's up axis comes within 60
 degrees of the ground, after at least 1 s upright) it looks at the
---before seconds leading up to it, in the server's truth only:
+--before seconds leading up to it, up to where the torso began to tip
+(more than 20 degrees off upright), in the server's truth only:
 
   contact  a teammate's torso came within 0.45 m
   opponent an opponent's torso came within 0.45 m
+  stopped  it walked forward at >= 10 cm/s in the first half, and moved
+           backward overall (a forward walk ended, then it toppled back)
   back     the robot moved backward (against its heading) at >= 3 cm/s
   side     it moved sideways faster than forward or backward
   near     the ball was within 0.6 m of the torso (the kick approach)
@@ -25,6 +28,9 @@ import argparse
 import json
 import math
 from collections import defaultdict
+
+# Up axis z under which the torso counts as tipping over (20 degrees off).
+TIPPING = math.cos(math.radians(20))
 
 
 def load(path, side):
@@ -76,6 +82,15 @@ def classify(window, me, others):
     near = any(ball is not None and math.hypot(ball[0] - rb["pos"][0], ball[1] - rb["pos"][1]) < 0.6
                for _, rb, ball, _ in window)
     if fwd <= -0.03:
+        # Walking forward in the first half and going backward in the
+        # second: the robot stopped a forward walk (and began another
+        # motion) and toppled backward, rather than walked backward.
+        mid = [w for w in window if w[0] <= t0 + dt / 2]
+        if len(mid) >= 2:
+            m = mid[-1][1]
+            first = ((m["pos"][0] - r0["pos"][0]) * math.cos(h) + (m["pos"][1] - r0["pos"][1]) * math.sin(h)) / max(mid[-1][0] - t0, 1e-3)
+            if first >= 0.1:
+                return "stopped"
         return "back"
     if abs(lat) > abs(fwd) and abs(lat) >= 0.02:
         return "side"
@@ -128,7 +143,12 @@ def main():
             if not is_down:
                 up_since.setdefault(u, t)
             if is_down and not down.get(u) and u in up_since and t - up_since[u] >= 1.0:
-                window = [w for w in h if w[1]["up"][2] >= 0.5]
+                # What the robot did before it began to tip: the tipping
+                # itself moves the torso 0.2-0.4 m toward the fall, which
+                # made every backward fall look like walking backward.
+                window = list(h)
+                while window and window[-1][1]["up"][2] < TIPPING:
+                    window.pop()
                 if len(window) >= 2:
                     ball = rec.get("ball")
                     bd = math.hypot(ball[0] - rb["pos"][0], ball[1] - rb["pos"][1]) if ball else None
@@ -147,7 +167,7 @@ def main():
     for f in falls:
         by[f["class"]].append(f)
     print("%d falls of %s robots" % (len(falls), args.side))
-    for c in ("contact", "opponent", "back", "side", "near", "turn", "start", "forward", "still"):
+    for c in ("contact", "opponent", "stopped", "back", "side", "near", "turn", "start", "forward", "still"):
         fs = by.get(c, [])
         if not fs:
             continue

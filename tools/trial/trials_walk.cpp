@@ -167,3 +167,84 @@ const TrialRegistration kMarkThenWalk{
           }}};
 
 }  // namespace
+
+namespace {
+
+// The walk to a point whose point moves aside while the robot walks, as a
+// defender's or a supporter's point does in play: the decision's walking
+// skill toward the point 4 m ahead, and after 2 s toward a point 2 m away
+// at dAside degrees off the way the robot then faces (the walk stops, turns
+// and sets off again).
+Trial WalkThenVeer(const char* name, const char* what, double dAside) {
+  return Trial{name, what, [dAside](int iCycle) {
+                 static Vector vTarget;
+                 if (iCycle == 0 || iCycle == 100) {
+                   const double a = (wm.m_dBodyAng + (iCycle == 0 ? 0 : dAside)) * M_PI / 180;
+                   const double d = iCycle == 0 ? 4 : 2;
+                   vTarget = Vector(wm.m_vSelfPos.Vx + d * std::cos(a),
+                                    wm.m_vSelfPos.Vy + d * std::sin(a), 0);
+                   std::printf("%s target %.2f %.2f at cycle %d\n", iCycle == 0 ? "walk" : "veer",
+                               vTarget.Vx, vTarget.Vy, iCycle);
+                 }
+                 // The decision calls the walk again after a stop short of
+                 // the point; the trial ends once the walk ends near it.
+                 const bool bDone = skill.WalkTo(vTarget, false) && iCycle > 100 &&
+                                    wm.GetDistInXY(wm.m_vSelfPos, vTarget) < 0.3;
+                 Trace();
+                 if (bDone) std::printf("veer done at cycle %d\n", iCycle);
+                 return bDone;
+               }};
+}
+
+const TrialRegistration kVeer[] = {
+    TrialRegistration{WalkThenVeer("veerright", "walk 4 m ahead, after 2 s to a point 60 degrees right", -60)},
+    TrialRegistration{WalkThenVeer("veerleft", "walk 4 m ahead, after 2 s to a point 60 degrees left", 60)},
+    TrialRegistration{WalkThenVeer("veerback", "walk 4 m ahead, after 2 s to a point 150 degrees right", -150)},
+};
+
+}  // namespace
+
+namespace {
+
+// A point relative to the robot as it believes itself now: dAhead metres
+// ahead and dLeft to its left.
+Vector PointFromHere(double dAhead, double dLeft) {
+  const double a = wm.m_dBodyAng * M_PI / 180;
+  return Vector(wm.m_vSelfPos.Vx + dAhead * std::cos(a) - dLeft * std::sin(a),
+                wm.m_vSelfPos.Vy + dAhead * std::sin(a) + dLeft * std::cos(a), 0);
+}
+
+// The decision's walking skill called every cycle toward a point that
+// jumps while the walking engine is under way, as a defender's line point
+// does when the ball moves: 4 m ahead first; after 2 s (mid-walk) the point
+// jumps to (dAhead, dLeft) from where the robot then is; from 3 cycles
+// later on to (dAhead2, dLeft2) if that is not zero. The trial runs for its
+// whole time: the skill is called again after it reports completion, as
+// the decision does.
+Trial WalkCut(const char* name, const char* what, double dAhead, double dLeft, double dAhead2,
+              double dLeft2) {
+  return Trial{name, what, [=](int iCycle) {
+                 static Vector vTarget;
+                 if (iCycle == 0) vTarget = PointFromHere(4, 0);
+                 if (iCycle == 100) vTarget = PointFromHere(dAhead, dLeft);
+                 if (iCycle == 103 && (dAhead2 != 0 || dLeft2 != 0))
+                   vTarget = PointFromHere(dAhead2, dLeft2);
+                 if (iCycle == 0 || iCycle == 100 || iCycle == 103)
+                   std::printf("cut target %.2f %.2f at cycle %d\n", vTarget.Vx, vTarget.Vy, iCycle);
+                 if (skill.WalkTo(vTarget, false)) std::printf("cut walk done at cycle %d\n", iCycle);
+                 Trace();
+                 return false;
+               }};
+}
+
+const TrialRegistration kCuts[] = {
+    // Arrives mid-step (within 0.15 m), then the point is 0.5 m to the side.
+    TrialRegistration{WalkCut("cutturn", "walk, arrive mid-step, then a point 0.5 m to the right",
+                              0.1, 0, 0, -0.5)},
+    // The point comes within the small steps' reach mid-walk.
+    TrialRegistration{WalkCut("cutsmall", "walk, then a point 0.25 m ahead (small steps)", 0.25, 0, 0, 0)},
+    // The point jumps behind the robot, within the backward walk's reach.
+    TrialRegistration{WalkCut("cutback", "walk, then a point 0.35 m behind (backward walk)", -0.35, 0, 0, 0)},
+};
+
+}  // namespace
