@@ -5,6 +5,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <functional>
+#include <initializer_list>
 #include <string>
 
 #include "real/real_guard.h"
@@ -15,6 +18,61 @@ namespace {
 using realmonitor::RobotTruth;
 using realmonitor::Truth;
 using testsupport::RealMatch;
+
+struct Placed {
+  const char* team;  // the player's team name
+  const char* side;  // "left" or "right"
+  int unum;
+  double x, y, angle;
+};
+
+// Starts a synchronised server with the robots at their places and the ball
+// at (bx, by), and starts play.
+void Stage(RealMatch& match, std::initializer_list<Placed> robots, double bx, double by) {
+  testsupport::RealServerOptions options;
+  options.sync = true;
+  ASSERT_TRUE(match.Start(options)) << match.Error();
+  for (const Placed& r : robots) ASSERT_TRUE(match.AddPlayer(r.team, r.unum, r.side)) << match.Error();
+  match.ReadUntil([](const Truth&) { return false; }, 4);
+  for (const Placed& r : robots) {
+    const std::string team = std::string(r.side) == "left" ? "Left" : "Right";
+    ASSERT_TRUE(match.Trainer("(agent (unum " + std::to_string(r.unum) + ")(team " + team + ")(move " +
+                              std::to_string(r.x) + " " + std::to_string(r.y) + " 0.4 " + std::to_string(r.angle) +
+                              "))"));
+  }
+  ASSERT_TRUE(match.Trainer("(ball (pos " + std::to_string(bx) + " " + std::to_string(by) + " 0.042)(vel 0 0 0))"));
+  match.ReadUntil([](const Truth&) { return false; }, 2);
+  ASSERT_TRUE(match.Trainer("(playMode PlayOn)"));
+}
+
+// Watches play for up to 40 s of game time, or until the ball is 1 m from
+// (bx, by); `each` sees every frame of play. Returns the ball's farthest
+// distance from there and the game time it first got 1 m away (-1: never).
+struct Moved {
+  bool ran = false;
+  double farthest = 0;
+  double after = -1;
+};
+
+Moved WatchTheBall(RealMatch& match, double bx, double by,
+                   const std::function<void(const Truth&)>& each = nullptr) {
+  Moved out;
+  double start = -1;
+  out.ran = match.ReadUntil(
+      [&](const Truth& t) {
+        if (start < 0 && t.playMode == "PlayOn") start = t.time;
+        return start >= 0 && (t.time >= start + 40 || out.farthest >= 1.0);
+      },
+      300,
+      [&](const Truth& t) {
+        if (!t.ballKnown || start < 0) return;
+        const double moved = std::hypot(t.ball[0] - bx, t.ball[1] - by);
+        out.farthest = std::max(out.farthest, moved);
+        if (out.after < 0 && moved >= 1.0) out.after = t.time - start;
+        if (each) each(t);
+      });
+  return out;
+}
 
 struct Duel {
   const char* name;
@@ -29,39 +87,14 @@ TEST_P(RealDuel, TheBallLeavesTheTwoPlayers) {
   REQUIRE_REAL_SERVER();
   const Duel& d = GetParam();
   RealMatch match;
-  testsupport::RealServerOptions options;
-  options.sync = true;
-  ASSERT_TRUE(match.Start(options)) << match.Error();
-  ASSERT_TRUE(match.AddPlayer("Alpha", 9, "left")) << match.Error();
-  ASSERT_TRUE(match.AddPlayer("Beta", 9, "right")) << match.Error();
-  match.ReadUntil([](const Truth&) { return false; }, 4);
-  const auto place = [&](const char* team, double x, double y, double angle) {
-    return match.Trainer("(agent (unum 9)(team " + std::string(team) + ")(move " + std::to_string(x) + " " +
-                         std::to_string(y) + " 0.4 " + std::to_string(angle) + "))");
-  };
-  ASSERT_TRUE(place("Left", d.leftX, d.leftY, d.leftAngle));
-  ASSERT_TRUE(place("Right", d.rightX, d.rightY, d.rightAngle));
-  ASSERT_TRUE(match.Trainer("(ball (pos " + std::to_string(d.ballX) + " " + std::to_string(d.ballY) +
-                            " 0.042)(vel 0 0 0))"));
-  match.ReadUntil([](const Truth&) { return false; }, 2);
-  ASSERT_TRUE(match.Trainer("(playMode PlayOn)"));
-
-  double start = -1, farthest = 0, leftGone = -1;
-  const bool ran = match.ReadUntil(
-      [&](const Truth& t) {
-        if (start < 0 && t.playMode == "PlayOn") start = t.time;
-        return start >= 0 && (t.time >= start + 40 || farthest >= 1.0);
-      },
-      300,
-      [&](const Truth& t) {
-        if (!t.ballKnown || start < 0) return;
-        const double moved = std::hypot(t.ball[0] - d.ballX, t.ball[1] - d.ballY);
-        if (moved > farthest) farthest = moved;
-        if (leftGone < 0 && moved >= 1.0) leftGone = t.time - start;
-      });
-  ASSERT_TRUE(ran) << match.Error();
-  EXPECT_GE(farthest, 1.0) << "the ball stayed between the two players for 40 s (farthest " << farthest << " m)";
-  if (leftGone >= 0) std::printf("ball 1 m away after %.1f s\n", leftGone);
+  Stage(match,
+        {{"Alpha", "left", 9, d.leftX, d.leftY, d.leftAngle}, {"Beta", "right", 9, d.rightX, d.rightY, d.rightAngle}},
+        d.ballX, d.ballY);
+  if (HasFatalFailure()) return;
+  const Moved m = WatchTheBall(match, d.ballX, d.ballY);
+  ASSERT_TRUE(m.ran) << match.Error();
+  EXPECT_GE(m.farthest, 1.0) << "the ball stayed between the two players for 40 s (farthest " << m.farthest << " m)";
+  if (m.after >= 0) std::printf("ball 1 m away after %.1f s\n", m.after);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -83,40 +116,21 @@ TEST_P(RealTwoMates, AboutAsNearOnePlaysTheBall) {
   REQUIRE_REAL_SERVER();
   const TwoMates& m = GetParam();
   RealMatch match;
-  testsupport::RealServerOptions options;
-  options.sync = true;
-  ASSERT_TRUE(match.Start(options)) << match.Error();
-  ASSERT_TRUE(match.AddPlayer("Alpha", m.a, "left")) << match.Error();
-  ASSERT_TRUE(match.AddPlayer("Alpha", m.b, "left")) << match.Error();
-  match.ReadUntil([](const Truth&) { return false; }, 4);
   const double bx = -2, by = 0;
-  ASSERT_TRUE(match.Trainer("(agent (unum " + std::to_string(m.a) + ")(team Left)(move " + std::to_string(bx - 0.8) +
-                            " " + std::to_string(by + 0.6) + " 0.4 -90))"));
-  ASSERT_TRUE(match.Trainer("(agent (unum " + std::to_string(m.b) + ")(team Left)(move " + std::to_string(bx - 0.8) +
-                            " " + std::to_string(by - 0.6) + " 0.4 -90))"));
-  ASSERT_TRUE(match.Trainer("(ball (pos " + std::to_string(bx) + " " + std::to_string(by) + " 0.042)(vel 0 0 0))"));
-  match.ReadUntil([](const Truth&) { return false; }, 2);
-  ASSERT_TRUE(match.Trainer("(playMode PlayOn)"));
-
-  double start = -1, farthest = 0, bothNear = 0, last = -1;
-  const bool ran = match.ReadUntil(
-      [&](const Truth& t) {
-        if (start < 0 && t.playMode == "PlayOn") start = t.time;
-        return start >= 0 && (t.time >= start + 40 || farthest >= 1.0);
-      },
-      300,
-      [&](const Truth& t) {
-        if (!t.ballKnown || start < 0) return;
-        farthest = std::max(farthest, std::hypot(t.ball[0] - bx, t.ball[1] - by));
-        const RobotTruth* a = t.Robot("left", m.a);
-        const RobotTruth* b = t.Robot("left", m.b);
-        if (a != nullptr && b != nullptr && last >= 0 && realmonitor::GroundDistToBall(t, *a) < 0.5 &&
-            realmonitor::GroundDistToBall(t, *b) < 0.5)
-          bothNear += t.time - last;
-        last = t.time;
-      });
-  ASSERT_TRUE(ran) << match.Error();
-  EXPECT_GE(farthest, 1.0) << "the ball stayed by the two team-mates for 40 s";
+  Stage(match, {{"Alpha", "left", m.a, bx - 0.8, by + 0.6, -90}, {"Alpha", "left", m.b, bx - 0.8, by - 0.6, -90}},
+        bx, by);
+  if (HasFatalFailure()) return;
+  double bothNear = 0, last = -1;
+  const Moved moved = WatchTheBall(match, bx, by, [&](const Truth& t) {
+    const RobotTruth* a = t.Robot("left", m.a);
+    const RobotTruth* b = t.Robot("left", m.b);
+    if (a != nullptr && b != nullptr && last >= 0 && realmonitor::GroundDistToBall(t, *a) < 0.5 &&
+        realmonitor::GroundDistToBall(t, *b) < 0.5)
+      bothNear += t.time - last;
+    last = t.time;
+  });
+  ASSERT_TRUE(moved.ran) << match.Error();
+  EXPECT_GE(moved.farthest, 1.0) << "the ball stayed by the two team-mates for 40 s";
   EXPECT_LT(bothNear, 5.0) << "both team-mates stood within 0.5 m of the ball for " << bothNear << " s";
 }
 
