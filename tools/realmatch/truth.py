@@ -488,9 +488,10 @@ def set_play_of(mode):
     return None
 
 
-# The ball lies still once it moves less than this (m) from one frame to the
-# next.
-BALL_STILL = 0.005
+# The ball lies still once it moves slower than this (m/s) from one frame to
+# the next (a ball rolling out over the goal line at 0.08 m/s moved only
+# 3 mm between two frames).
+BALL_STILL = 0.02
 
 
 def set_plays(frames):
@@ -529,7 +530,8 @@ def set_plays(frames):
                 if r is not None and d <= SET_PLAY_REACH:
                     reached = (r["unum"], f["time"])
             if not still and k > i and frames[k - 1]["ball"] is not None:
-                still = _planar(f["ball"], frames[k - 1]["ball"]) < BALL_STILL
+                dt = f["time"] - frames[k - 1]["time"]
+                still = dt > 0 and _planar(f["ball"], frames[k - 1]["ball"]) < BALL_STILL * dt
             if k < j and still:
                 r, d = _nearest(f, (other,))
                 if r is not None and (closest is None or d < closest[0]):
