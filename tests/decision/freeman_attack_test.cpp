@@ -107,6 +107,16 @@ TEST_P(AttackShootMicro, ApproachOrWalkBack) {
 INSTANTIATE_TEST_SUITE_P(Table, AttackShootMicro, testing::ValuesIn(kMicro),
                          [](const testing::TestParamInfo<MicroRow>& i) { return i.param.name; });
 
+// The two attack behaviours that share the walk up and the approach: farther
+// out, and near their goal.
+struct AttackBehaviour {
+  const char* name;
+  void (*run)();
+};
+
+const AttackBehaviour kAttackBehaviours[] = {{"farther out", [] { decision.FreeMan_Attack_Shoot(); }},
+                                             {"near their goal", [] { decision.FreeMan_Attack_Shoot1(); }}};
+
 TEST(AttackShoot, ReadyWalkThenApproach) {
   Scene s;
   wm.m_vBallPos = Vector(3, 1, 0);
@@ -158,13 +168,7 @@ TEST(AttackShoot, NearTheBallAndBehindItTheApproachBeginsAtOnce) {
       {"0.15 away", 0.13, -0.075, 0, false},
       {"0.45 away beside it", 0.05, -0.45, 0, false},
   };
-  struct Behaviour {
-    const char* name;
-    void (*run)();
-  };
-  const Behaviour behaviours[] = {{"farther out", [] { decision.FreeMan_Attack_Shoot(); }},
-                                  {"near their goal", [] { decision.FreeMan_Attack_Shoot1(); }}};
-  for (const Behaviour& beh : behaviours) {
+  for (const AttackBehaviour& beh : kAttackBehaviours) {
     for (const Case& c : cases) {
       SCOPED_TRACE(std::string(beh.name) + ": " + c.what);
       Scene s;
@@ -321,13 +325,7 @@ TEST(AttackShoot, AStandPointARobotStandsOnIsLeftForTheBall) {
       {"this player's own record on it", false, 8, 9.87, 0.29, 0, 0.4, false},
   };
   const double kNow = 40;
-  struct Behaviour {
-    const char* name;
-    void (*run)();
-  };
-  const Behaviour behaviours[] = {{"farther out", [] { decision.FreeMan_Attack_Shoot(); }},
-                                  {"near their goal", [] { decision.FreeMan_Attack_Shoot1(); }}};
-  for (const Behaviour& beh : behaviours) {
+  for (const AttackBehaviour& beh : kAttackBehaviours) {
     for (const Case& c : cases) {
       SCOPED_TRACE(std::string(beh.name) + ": " + c.what);
       Scene s;
