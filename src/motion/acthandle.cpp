@@ -104,6 +104,7 @@ void ActHandle::MakeCommand(std::string& sCmd) {
   static int iSee = 0;
   static int iType = -1;
   static int iSay = 0;
+  static int iBlind = 0;  // cycles in a row a standing field player saw neither the ball nor its place
 
   ++iSee;
   const bool bBallSeen = SenseParse.m_PolBallPos.bCanSee;
@@ -111,26 +112,36 @@ void ActHandle::MakeCommand(std::string& sCmd) {
   const bool bGoalie = wm.m_iUnum == 1;
 
   // Field players follow the ball with the neck yaw while standing.
+  bool bBlind = false;
   if (!wm.IsFallOver() && !bGoalie) {
-    if (wm.Location() && bBallSeen) {
+    const bool bLocated = wm.Location();
+    bBlind = !bLocated && !bBallSeen;
+    if (bLocated && bBallSeen) {
       if (wm.GetDistInXY(wm.m_vSelfPos, wm.m_vBallPos) > kNearBall)
         AdjustHJ(JID_HEAD_1, dBallAng + wm.m_HJ[JID_HEAD_1].fAngle, 0.1, 1);
       iSee = 0;
     }
     if (iSee > kUnseenBeforeScan) HeadScan(iType);
   }
+  iBlind = bBlind ? iBlind + 1 : 0;
   if (bGoalie) {
     if (bBallSeen) iSee = 0;
     if (iSee > kUnseenBeforeScan && !bBallSeen) HeadScan(iType);
   }
 
   // Neck pitch by ball distance; close to the ball the yaw centres on it.
+  // A field player that has seen neither the ball nor a landmark pair for as
+  // long as the scan waits leaves the yaw to the scan: centring on the ball's
+  // last bearing kept such a robot, believing the ball at its feet, staring
+  // at one spot with its pose frozen.
   if (wm.GetDistInXY(wm.m_vSelfPos, wm.m_vBallPos) > kNearBall) {
     AdjustHJ(JID_HEAD_2, -15, 0.1, 1);
   } else {
     AdjustHJ(JID_HEAD_2, -30, 0.1, 1);
-    const double a = dBallAng + wm.m_HJ[JID_HEAD_1].fAngle;
-    AdjustHJ(JID_HEAD_1, std::fabs(a) > 45 ? a / 5 : 0, 0.3, 1);
+    if (iBlind <= kUnseenBeforeScan) {
+      const double a = dBallAng + wm.m_HJ[JID_HEAD_1].fAngle;
+      AdjustHJ(JID_HEAD_1, std::fabs(a) > 45 ? a / 5 : 0, 0.3, 1);
+    }
   }
 
   sCmd.clear();

@@ -83,4 +83,17 @@ TEST_F(HeadTracking, NearBallOnlyCentresTheHeadButKeepsTheScanAway) {
   }
 }
 
+// A ball believed 0.5 m ahead but out of sight, and no landmark pair: once
+// the scan starts, it is not pulled back to the ball's last bearing.
+TEST_F(HeadTracking, AnUnseenBallNearByLeavesTheYawToTheScan) {
+  scene.SetBall(-2.5, 2);
+  scene.ShowBall(false);
+  MotionDriver::SetJoint(JID_HEAD_2, -30);
+  for (int cycle = 1; cycle <= 11; ++cycle) {
+    MotionDriver::SetJoint(JID_HEAD_1, -30);  // the sweep on its way to -70
+    CommandCycle();
+  }
+  EXPECT_NEAR(MotionDriver::Velocity(JID_HEAD_1), (-70 + 30) * 0.1 * 0.85, 1e-9);
+}
+
 }  // namespace
