@@ -3,6 +3,7 @@
 
 #include "decision/FreeManSetPlays.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <iostream>
@@ -166,6 +167,21 @@ Vector AlongPush(const Vector& ball, bool bCorner, double dist) {
   return ball + Vector::DistAndDirectionMakeVector(dist, PushDirection(ball, bCorner), 0);
 }
 
+// Where the walk through the ball ends: kPushThrough beyond the ball on the
+// robot's own line through it, turned no farther into the field than the push
+// and no farther out than the line itself. The push begins up to kPushReach
+// from its start, on the field side of the push's line: walking on along that
+// line the robot passed the ball 0.15 m beside it without a touch.
+Vector PushEnd(const Vector& ball, bool bCorner) {
+  const double push = PushDirection(ball, bCorner);
+  const double line = bCorner ? (ball.Vy > 0 ? -90 : 90) : 0;
+  const double inward = WorldModel::NormalizeAng(push - line);
+  const Vector toBall = ball - wm.m_vSelfPos;
+  double off = WorldModel::NormalizeAng(toBall.GetXYAngle() - line);
+  off = std::max(std::min(0.0, inward), std::min(std::max(0.0, inward), off));
+  return ball + Vector::DistAndDirectionMakeVector(kPushThrough, line + off, 0);
+}
+
 // Where the push starts: behind the ball on the push's line, but not outside
 // the field (from there the walk runs along the line).
 Vector PushStart(const Vector& ball, bool bCorner) {
@@ -201,7 +217,7 @@ void SideLineTaker(Decision& d, bool bCorner) {
     d.Motion_State = MICRO_WALK_PERIOD;
   }
   if (d.Motion_State == MICRO_WALK_PERIOD) {
-    d.bActionFinish = toSkill.WalkTo(AlongPush(ball, bCorner, kPushThrough), false);
+    d.bActionFinish = toSkill.WalkTo(PushEnd(ball, bCorner), false);
     if (d.bActionFinish) {
       d.ClearAll();
       d.Motion_State = ACTION_READY;

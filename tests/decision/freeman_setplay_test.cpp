@@ -201,18 +201,20 @@ struct SideLineRow {
   double pushX, pushY;    // where the walk through the ball ends
 };
 
-// The push runs 15 degrees into the field from the line (the side line, or
-// for a corner the goal line), from 0.35 m behind the ball to 0.3 m beyond
-// it; the start stays 0.05 m inside the lines.
+// The push runs along the line (the side line, or for a corner the goal
+// line) from 0.35 m behind the ball, on a line 15 degrees into the field (the
+// start stays 0.05 m inside the lines), to 0.3 m beyond the ball on the
+// robot's own line through it, turned no farther in than the push and no
+// farther out than the line: a robot on the field side walks along the line.
 const SideLineRow kSideLine[] = {
-    {"KickInOnTheLine", "KickIn_Left", KICKINUS_ATTACK, 2, 6.95, 0.5, 5.15, 1.661926, 6.95, 2.289778, 6.872354},
-    {"FreeKickOnTheOtherLine", "free_kick_left", KICKINUS_ATTACK, 1, -6.95, -0.5, -5.75, 0.661926, -6.95, 1.289778,
-     -6.872354},
-    {"KickInHalfAMetreIn", "KickIn_Left", KICKINUS_ATTACK, 5, -6.5, 6, -5, 4.661926, -6.590587, 5.289778, -6.422354},
-    {"CornerLeft", "corner_kick_left", CORNERKICKUS_ATTACK, 10.2, 6.7, 8.2, 5.2, 10.290587, 6.95, 10.122354,
-     6.410222},
-    {"CornerRight", "corner_kick_left", CORNERKICKUS_ATTACK, 10.3, -6.9, 8.3, -5.4, 10.390587, -6.95, 10.222354,
-     -6.610222},
+    {"KickInOnTheLine", "KickIn_Left", KICKINUS_ATTACK, 2, 6.95, 0.5, 5.15, 1.661926, 6.95, 2.3, 6.95},
+    {"FreeKickOnTheOtherLine", "free_kick_left", KICKINUS_ATTACK, 1, -6.95, -0.5, -5.75, 0.661926, -6.95, 1.3, -6.95},
+    {"KickInHalfAMetreIn", "KickIn_Left", KICKINUS_ATTACK, 5, -6.5, 6, -5, 4.661926, -6.590587, 5.3, -6.5},
+    {"CornerLeft", "corner_kick_left", CORNERKICKUS_ATTACK, 10.2, 6.7, 8.2, 5.2, 10.290587, 6.95, 10.2, 6.4},
+    {"CornerRight", "corner_kick_left", CORNERKICKUS_ATTACK, 10.3, -6.9, 8.3, -5.4, 10.390587, -6.95, 10.3, -6.6},
+    // Behind the ball outside the line: on the push's own line, and between.
+    {"KickInFromOutside", "KickIn_Left", KICKINUS_ATTACK, 2, 6.95, 0.5, 7.5, 1.661926, 6.95, 2.289778, 6.872354},
+    {"KickInFromJustOutside", "KickIn_Left", KICKINUS_ATTACK, 2, 6.95, 1, 7.05, 1.661926, 6.95, 2.298511, 6.920149},
 };
 
 class SideLineTaker : public testing::TestWithParam<SideLineRow> {};
@@ -267,6 +269,7 @@ INSTANTIATE_TEST_SUITE_P(Table, SideLineTaker, testing::ValuesIn(kSideLine),
 struct PushReachRow {
   double offset;  // from the start (1.661926, 6.95), towards the field
   bool pushes;
+  double endX, endY;  // where the push then ends
 };
 
 class SideLineTakerReach : public testing::TestWithParam<PushReachRow> {};
@@ -282,14 +285,18 @@ TEST_P(SideLineTakerReach, PushesOnceNearItsStart) {
   s.Cycle();
   EXPECT_EQ(s.d.State(), r.pushes ? MICRO_WALK_PERIOD : WALK_PERIOD);
   ASSERT_FALSE(s.d.Calls().empty());
-  EXPECT_NEAR(s.d.Calls().back().vTarget.Vx, r.pushes ? 2.289778 : 1.661926, 1e-6);
+  EXPECT_NEAR(s.d.Calls().back().vTarget.Vx, r.endX, 1e-6);
+  EXPECT_NEAR(s.d.Calls().back().vTarget.Vy, r.endY, 1e-6);
 }
 
 INSTANTIATE_TEST_SUITE_P(Offsets, SideLineTakerReach,
-                         testing::Values(PushReachRow{0.19, true}, PushReachRow{0.15, true},
-                                         PushReachRow{0.21, false}, PushReachRow{0.5, false}),
+                         testing::Values(PushReachRow{0.19, true, 2.3, 6.95}, PushReachRow{0.15, true, 2.3, 6.95},
+                                         PushReachRow{-0.05, true, 2.296772, 6.906108},
+                                         PushReachRow{0.21, false, 1.661926, 6.95},
+                                         PushReachRow{0.5, false, 1.661926, 6.95}),
                          [](const testing::TestParamInfo<PushReachRow>& i) {
-                           return "Cm" + std::to_string(static_cast<int>(i.param.offset * 100 + 0.5));
+                           const int cm = static_cast<int>(std::fabs(i.param.offset) * 100 + 0.5);
+                           return (i.param.offset < 0 ? "OutsideCm" : "Cm") + std::to_string(cm);
                          });
 
 struct CornerRow {
