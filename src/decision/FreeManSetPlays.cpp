@@ -143,10 +143,14 @@ const double kPushFrom = 0.35;
 const double kPushThrough = 0.3;
 // The stand point keeps inside the field by this much at least.
 const double kStandInside = 0.05;
-// Within this of the stand point the push begins: the walk there stopped
-// 0.15 m short, and its small steps turned the robot 50 degrees away and
-// back again for the last decimetres, until the ball was dropped.
-const double kPushReach = 0.2;
+// Within this of the stand point the push begins: the walking engine ends
+// its walk 0.15-0.3 m short, and the small steps that followed turned the
+// robot 50-100 degrees away and back again for the last decimetres, until
+// the ball was dropped.
+const double kPushReach = 0.3;
+// The walk through the ball may turn this far out of the field, so that a
+// robot that begins it from the field side still meets the ball.
+const double kPushOut = 10;
 
 bool BySideLine(const Vector& ball) { return std::fabs(ball.Vy) > kSideLineY - kSideLineBand; }
 
@@ -169,8 +173,8 @@ Vector AlongPush(const Vector& ball, bool bCorner, double dist) {
 
 // Where the walk through the ball ends: kPushThrough beyond the ball on the
 // robot's own line through it, turned no farther into the field than the push
-// and no farther out than the line itself. The push begins up to kPushReach
-// from its start, on the field side of the push's line: walking on along that
+// and no more than kPushOut out of it. The push begins up to kPushReach from
+// its start, on the field side of the push's line: walking on along that
 // line the robot passed the ball 0.15 m beside it without a touch.
 Vector PushEnd(const Vector& ball, bool bCorner) {
   const double push = PushDirection(ball, bCorner);
@@ -178,7 +182,8 @@ Vector PushEnd(const Vector& ball, bool bCorner) {
   const double inward = WorldModel::NormalizeAng(push - line);
   const Vector toBall = ball - wm.m_vSelfPos;
   double off = WorldModel::NormalizeAng(toBall.GetXYAngle() - line);
-  off = std::max(std::min(0.0, inward), std::min(std::max(0.0, inward), off));
+  const double out = inward > 0 ? -kPushOut : kPushOut;
+  off = std::max(std::min(out, inward), std::min(std::max(out, inward), off));
   return ball + Vector::DistAndDirectionMakeVector(kPushThrough, line + off, 0);
 }
 

@@ -204,14 +204,18 @@ struct SideLineRow {
 // The push runs along the line (the side line, or for a corner the goal
 // line) from 0.35 m behind the ball, on a line 15 degrees into the field (the
 // start stays 0.05 m inside the lines), to 0.3 m beyond the ball on the
-// robot's own line through it, turned no farther in than the push and no
-// farther out than the line: a robot on the field side walks along the line.
+// robot's own line through it, turned no farther in than the push and at
+// most 10 degrees out of the field (a robot on the field side).
 const SideLineRow kSideLine[] = {
-    {"KickInOnTheLine", "KickIn_Left", KICKINUS_ATTACK, 2, 6.95, 0.5, 5.15, 1.661926, 6.95, 2.3, 6.95},
-    {"FreeKickOnTheOtherLine", "free_kick_left", KICKINUS_ATTACK, 1, -6.95, -0.5, -5.75, 0.661926, -6.95, 1.3, -6.95},
-    {"KickInHalfAMetreIn", "KickIn_Left", KICKINUS_ATTACK, 5, -6.5, 6, -5, 4.661926, -6.590587, 5.3, -6.5},
-    {"CornerLeft", "corner_kick_left", CORNERKICKUS_ATTACK, 10.2, 6.7, 8.2, 5.2, 10.290587, 6.95, 10.2, 6.4},
-    {"CornerRight", "corner_kick_left", CORNERKICKUS_ATTACK, 10.3, -6.9, 8.3, -5.4, 10.390587, -6.95, 10.3, -6.6},
+    {"KickInOnTheLine", "KickIn_Left", KICKINUS_ATTACK, 2, 6.95, 0.5, 5.15, 1.661926, 6.95, 2.295442, 7.002094},
+    {"FreeKickOnTheOtherLine", "free_kick_left", KICKINUS_ATTACK, 1, -6.95, -0.5, -5.75, 0.661926, -6.95, 1.295442,
+     -7.002094},
+    {"KickInHalfAMetreIn", "KickIn_Left", KICKINUS_ATTACK, 5, -6.5, 6, -5, 4.661926, -6.590587, 5.295442,
+     -6.552094},
+    {"CornerLeft", "corner_kick_left", CORNERKICKUS_ATTACK, 10.2, 6.7, 8.2, 5.2, 10.290587, 6.95, 10.252094,
+     6.404558},
+    {"CornerRight", "corner_kick_left", CORNERKICKUS_ATTACK, 10.3, -6.9, 8.3, -5.4, 10.390587, -6.95, 10.352094,
+     -6.604558},
     // Behind the ball outside the line: on the push's own line, and between.
     {"KickInFromOutside", "KickIn_Left", KICKINUS_ATTACK, 2, 6.95, 0.5, 7.5, 1.661926, 6.95, 2.289778, 6.872354},
     {"KickInFromJustOutside", "KickIn_Left", KICKINUS_ATTACK, 2, 6.95, 1, 7.05, 1.661926, 6.95, 2.298511, 6.920149},
@@ -290,9 +294,10 @@ TEST_P(SideLineTakerReach, PushesOnceNearItsStart) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Offsets, SideLineTakerReach,
-                         testing::Values(PushReachRow{0.19, true, 2.3, 6.95}, PushReachRow{0.15, true, 2.3, 6.95},
+                         testing::Values(PushReachRow{0.29, true, 2.295442, 7.002094},
+                                         PushReachRow{0.15, true, 2.295442, 7.002094},
                                          PushReachRow{-0.05, true, 2.296772, 6.906108},
-                                         PushReachRow{0.21, false, 1.661926, 6.95},
+                                         PushReachRow{0.31, false, 1.661926, 6.95},
                                          PushReachRow{0.5, false, 1.661926, 6.95}),
                          [](const testing::TestParamInfo<PushReachRow>& i) {
                            const int cm = static_cast<int>(std::fabs(i.param.offset) * 100 + 0.5);

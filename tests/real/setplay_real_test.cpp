@@ -200,8 +200,8 @@ INSTANTIATE_TEST_SUITE_P(DISABLED_Walking, RealTheirSetPlay, testing::ValuesIn(k
 const Scenario kOurs[] = {
     {"KickIn", "KickIn_Left", 9, 2, 6.95, -1.5, -1.8, 1},
     {"FreeKick", "free_kick_left", 9, 1, -6.95, -1.5, 1.2, 1},
-    // The ball gone over their goal line near the corner: the referee puts it
-    // on the corner itself.
+    // A ball near their corner (the referee leaves a corner set by the
+    // trainer where the ball lies).
     {"Corner", "corner_kick_left", 9, 10.2, 6.7, -2, -1.5, 1},
 };
 
