@@ -141,7 +141,7 @@ const double kCornerBand = 1.5;
 const double kPushInward = 15;
 const double kPushFrom = 0.35;
 const double kPushThrough = 0.3;
-// The stand point keeps inside the field by this much at least.
+// The stand point by a side line keeps inside the field by this much at least.
 const double kStandInside = 0.05;
 // Within this of the stand point the push begins: the walking engine ends
 // its walk 0.15-0.3 m short, and the small steps that followed turned the
@@ -187,15 +187,16 @@ Vector PushEnd(const Vector& ball, bool bCorner) {
   return ball + Vector::DistAndDirectionMakeVector(kPushThrough, line + off, 0);
 }
 
-// Where the push starts: behind the ball on the push's line, but not outside
-// the field (from there the walk runs along the line).
+// Where the push starts: behind the ball on the push's line, but for a side
+// line not outside the field (from there the walk runs along the line). A
+// corner ball on the corner itself has no such point inside the field: kept
+// inside, the start lay on the ball and the taker stood in front of it.
 Vector PushStart(const Vector& ball, bool bCorner) {
   Vector p = AlongPush(ball, bCorner, -kPushFrom);
+  p.SetVz(0);
+  if (bCorner) return p;
   const double yLimit = kSideLineY - kStandInside;
   if (std::fabs(p.Vy) > yLimit) p.Vy = p.Vy > 0 ? yLimit : -yLimit;
-  const double xLimit = kGoalLineX - kStandInside;
-  if (p.Vx > xLimit) p.Vx = xLimit;
-  p.SetVz(0);
   return p;
 }
 

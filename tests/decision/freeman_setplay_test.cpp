@@ -203,7 +203,7 @@ struct SideLineRow {
 
 // The push runs along the line (the side line, or for a corner the goal
 // line) from 0.35 m behind the ball, on a line 15 degrees into the field (the
-// start stays 0.05 m inside the lines), to 0.3 m beyond the ball on the
+// start stays 0.05 m inside a side line, not for a corner), to 0.3 m beyond the ball on the
 // robot's own line through it, turned no farther in than the push and at
 // most 10 degrees out of the field (a robot on the field side).
 const SideLineRow kSideLine[] = {
@@ -212,9 +212,9 @@ const SideLineRow kSideLine[] = {
      -7.002094},
     {"KickInHalfAMetreIn", "KickIn_Left", KICKINUS_ATTACK, 5, -6.5, 6, -5, 4.661926, -6.590587, 5.295442,
      -6.552094},
-    {"CornerLeft", "corner_kick_left", CORNERKICKUS_ATTACK, 10.2, 6.7, 8.2, 5.2, 10.290587, 6.95, 10.252094,
+    {"CornerLeft", "corner_kick_left", CORNERKICKUS_ATTACK, 10.2, 6.7, 8.2, 5.2, 10.290587, 7.038074, 10.252094,
      6.404558},
-    {"CornerRight", "corner_kick_left", CORNERKICKUS_ATTACK, 10.3, -6.9, 8.3, -5.4, 10.390587, -6.95, 10.352094,
+    {"CornerRight", "corner_kick_left", CORNERKICKUS_ATTACK, 10.3, -6.9, 8.3, -5.4, 10.390587, -7.238074, 10.352094,
      -6.604558},
     // Behind the ball outside the line: on the push's own line, and between.
     {"KickInFromOutside", "KickIn_Left", KICKINUS_ATTACK, 2, 6.95, 0.5, 7.5, 1.661926, 6.95, 2.289778, 6.872354},

@@ -203,6 +203,7 @@ const Scenario kOurs[] = {
     // A ball near their corner (the referee leaves a corner set by the
     // trainer where the ball lies).
     {"Corner", "corner_kick_left", 9, 10.2, 6.7, -2, -1.5, 1},
+    {"CornerOnTheCorner", "corner_kick_left", 9, 10.45, 6.95, -2, -1.5, 1},
 };
 
 class RealOurSetPlay : public testing::TestWithParam<Scenario> {};
@@ -226,7 +227,13 @@ TEST_P(RealOurSetPlay, DISABLED_OurTakerReachesTheBall) {
 // Its touch starts open play before the ball would have been dropped: 9 of
 // 15 runs with the push along the side line (kick-in 5 of 9, free kick 4 of
 // 6; 10.3-14.3 s), 1 of 6 before with the kick at the goal. The misses: the
-// taker behind the ball 0.3-0.4 m from it, turning blind (see above).
+// taker behind the ball 0.3-0.4 m from it, turning blind (see above). With
+// the pose kept from the steps while blind, the push begun within 0.3 m of
+// its start and the corner pushed along the goal line: 14 of 18 (kick-in 5
+// of 6, 9.6-13.4 s; free kick 5 of 6, 5.2-10.4 s; corner 4 of 6, 7.8-8.7 s).
+// The misses: the walk through the ball passed it 0.24 m off; the taker
+// stood outside the line beside the ball (free kick, corner); in front of the
+// ball (corner).
 TEST_P(RealOurSetPlay, DISABLED_OurTakerTouchesTheBallBeforeItIsDropped) {
   REQUIRE_REAL_SERVER();
   const Scenario s = GetParam();
