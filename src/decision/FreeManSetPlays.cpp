@@ -205,8 +205,8 @@ Vector PushStart(const Vector& ball, bool bCorner) {
 // which the robot reaches facing out of it; a kick-in taker walked on 2 m past
 // the ball, and a corner taker passed the ball and stood outside the field
 // until the ball was dropped. Instead it walks to a point behind the ball
-// inside the field and then through it along the line; its first touch starts
-// play (it then holds off).
+// (inside the field by a side line) and then through it along the line; its
+// first touch starts play (it then holds off).
 void SideLineTaker(Decision& d, bool bCorner) {
   Vector ball = wm.m_vBallPos;
   ball.SetVz(0);
