@@ -3,6 +3,7 @@
 
 #include "decision/FreeManSetPlays.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <iostream>
@@ -131,41 +132,82 @@ void ContinueStandingKick(Decision& d) {
 // the goal.
 const double kSideLineBand = 0.6;
 const double kSideLineY = 7.0;
-// The push: along the side line towards the other goal, turned this far into
-// the field, from this far behind the ball to this far beyond it.
+// A corner ball (this near the other side's goal line and this near a side
+// line) is pushed along the goal line towards the goal.
+const double kGoalLineX = 10.5;
+const double kCornerBand = 1.5;
+// The push: along the line, turned this far into the field, from this far
+// behind the ball to this far beyond it.
 const double kPushInward = 15;
 const double kPushFrom = 0.35;
 const double kPushThrough = 0.3;
-// The stand point keeps inside the field by this much at least.
+// The stand point by a side line keeps inside the field by this much at least.
 const double kStandInside = 0.05;
+// Within this of the stand point the push begins: the walking engine ends
+// its walk 0.15-0.3 m short, and the small steps that followed turned the
+// robot 50-100 degrees away and back again for the last decimetres, until
+// the ball was dropped.
+const double kPushReach = 0.3;
+// The walk through the ball may turn this far out of the field, so that a
+// robot that begins it from the field side still meets the ball.
+const double kPushOut = 10;
 
 bool BySideLine(const Vector& ball) { return std::fabs(ball.Vy) > kSideLineY - kSideLineBand; }
 
-// The point `dist` metres along the push for a ball by a side line (behind
-// the ball for a negative dist): the push runs along the line towards the
-// other goal, kPushInward into the field.
-Vector AlongPush(const Vector& ball, double dist) {
-  const double inward = ball.Vy > 0 ? -kPushInward : kPushInward;
-  return ball + Vector::DistAndDirectionMakeVector(dist, inward, 0);
+bool ByTheirCorner(const Vector& ball) {
+  return ball.Vx > kGoalLineX - kSideLineBand && std::fabs(ball.Vy) > kSideLineY - kCornerBand;
 }
 
-// Where the push starts: behind the ball on the push's line, but not outside
-// the field (from there the walk runs along the line).
-Vector PushStart(const Vector& ball) {
-  Vector p = AlongPush(ball, -kPushFrom);
-  const double limit = kSideLineY - kStandInside;
-  if (std::fabs(p.Vy) > limit) p.Vy = p.Vy > 0 ? limit : -limit;
+// The direction of the push (degrees): along the side line towards the other
+// goal, or, for a corner, along the goal line towards the goal; in both
+// kPushInward into the field.
+double PushDirection(const Vector& ball, bool bCorner) {
+  if (bCorner) return ball.Vy > 0 ? -90 - kPushInward : 90 + kPushInward;
+  return ball.Vy > 0 ? -kPushInward : kPushInward;
+}
+
+// The point `dist` metres along the push (behind the ball for a negative dist).
+Vector AlongPush(const Vector& ball, bool bCorner, double dist) {
+  return ball + Vector::DistAndDirectionMakeVector(dist, PushDirection(ball, bCorner), 0);
+}
+
+// Where the walk through the ball ends: kPushThrough beyond the ball on the
+// robot's own line through it, turned no farther into the field than the push
+// and no more than kPushOut out of it. The push begins up to kPushReach from
+// its start, on the field side of the push's line: walking on along that
+// line the robot passed the ball 0.15 m beside it without a touch.
+Vector PushEnd(const Vector& ball, bool bCorner) {
+  const double push = PushDirection(ball, bCorner);
+  const double line = bCorner ? (ball.Vy > 0 ? -90 : 90) : 0;
+  const double inward = WorldModel::NormalizeAng(push - line);
+  const Vector toBall = ball - wm.m_vSelfPos;
+  double off = WorldModel::NormalizeAng(toBall.GetXYAngle() - line);
+  const double out = inward > 0 ? -kPushOut : kPushOut;
+  off = std::max(std::min(out, inward), std::min(std::max(out, inward), off));
+  return ball + Vector::DistAndDirectionMakeVector(kPushThrough, line + off, 0);
+}
+
+// Where the push starts: behind the ball on the push's line, but for a side
+// line not outside the field (from there the walk runs along the line). A
+// corner ball on the corner itself has no such point inside the field: kept
+// inside, the start lay on the ball and the taker stood in front of it.
+Vector PushStart(const Vector& ball, bool bCorner) {
+  Vector p = AlongPush(ball, bCorner, -kPushFrom);
   p.SetVz(0);
+  if (bCorner) return p;
+  const double yLimit = kSideLineY - kStandInside;
+  if (std::fabs(p.Vy) > yLimit) p.Vy = p.Vy > 0 ? yLimit : -yLimit;
   return p;
 }
 
-// Our kick-in or free-kick taker with the ball by a side line. A kick at the
-// goal from there needs a stand point outside the field, which the robot
-// reaches facing out of it: it sees no landmark, its own position stays where
-// it last saw one, and it walked on 2 m past the ball. Instead it walks to a
-// point behind the ball inside the field, then through the ball along the
-// line; its first touch starts play (it then holds off).
-void SideLineTaker(Decision& d) {
+// Our kick-in or free-kick taker with the ball by a side line, or our corner
+// taker. A kick at the goal from there needs a stand point outside the field,
+// which the robot reaches facing out of it; a kick-in taker walked on 2 m past
+// the ball, and a corner taker passed the ball and stood outside the field
+// until the ball was dropped. Instead it walks to a point behind the ball
+// (inside the field by a side line) and then through it along the line; its
+// first touch starts play (it then holds off).
+void SideLineTaker(Decision& d, bool bCorner) {
   Vector ball = wm.m_vBallPos;
   ball.SetVz(0);
   if (d.Motion_State == ACTION_READY) {
@@ -174,13 +216,14 @@ void SideLineTaker(Decision& d) {
     d.bActionFinish = false;
   }
   if (d.Motion_State == WALK_PERIOD) {
-    d.bActionFinish = toSkill.WalkTo(PushStart(ball), false);
+    const Vector start = PushStart(ball, bCorner);
+    d.bActionFinish = toSkill.WalkTo(start, false) || wm.GetDistInXY(wm.m_vSelfPos, start) < kPushReach;
     if (!d.bActionFinish) return;
     d.ClearAll();
     d.Motion_State = MICRO_WALK_PERIOD;
   }
   if (d.Motion_State == MICRO_WALK_PERIOD) {
-    d.bActionFinish = toSkill.WalkTo(AlongPush(ball, kPushThrough), false);
+    d.bActionFinish = toSkill.WalkTo(PushEnd(ball, bCorner), false);
     if (d.bActionFinish) {
       d.ClearAll();
       d.Motion_State = ACTION_READY;
@@ -192,7 +235,7 @@ void SideLineTaker(Decision& d) {
 // Each step that ends hands over to the next in the same cycle.
 void KickInTaker(Decision& d) {
   if (BySideLine(wm.m_vBallPos)) {
-    SideLineTaker(d);
+    SideLineTaker(d, false);
     return;
   }
   if (d.Motion_State == ACTION_READY) {
@@ -221,6 +264,10 @@ void KickInTaker(Decision& d) {
 // into the middle in front of the goal; farther off it waits for a team-mate.
 void CornerTaker(Decision& d) {
   std::cout << "CORNERKICKUS_ATTACK" << '\n';
+  if (ByTheirCorner(wm.m_vBallPos)) {
+    SideLineTaker(d, true);
+    return;
+  }
   if (d.Motion_State == ACTION_READY) {
     d.ClearAll();
     d.Motion_State = WALK_PERIOD;

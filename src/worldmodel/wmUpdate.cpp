@@ -7,6 +7,7 @@
 
 #include "perception/msgparse.h"
 #include "walk/nao.h"
+#include "worldmodel/dead_reckoning.h"
 #include "worldmodel/worldmodel.h"
 
 void WorldModel::UpdateAll() {
@@ -91,6 +92,39 @@ double PlanarDist(const Vector& a, const Vector& b) {
   return std::hypot(a.Vx - b.Vx, a.Vy - b.Vy);
 }
 
+// The own pose carried on from the body's motion between landmark fixes.
+DeadReckoning& Reckoning() {
+  static DeadReckoning reckoning;
+  return reckoning;
+}
+
+// Landmarks seen in this message.
+int SeenLandmarks() {
+  int n = 0;
+  for (int i = 0; i < 8; ++i) n += SenseParse.m_PolFlagPos[i].bCanSee ? 1 : 0;
+  return n;
+}
+
+Vector AnklePos(int joint) {
+  const salt::Vector3f& p = gNao.uLINK[joint].p;
+  return Vector(p.x(), p.y(), p.z());
+}
+
+// This cycle's motion of the body as its sensors tell it.
+DeadReckoning::Body BodyMotion(const WorldModel& w) {
+  static double lastTime = -1;
+  DeadReckoning::Body b;
+  b.dt = lastTime < 0 ? 0 : w.m_dServerTime - lastTime;
+  lastTime = w.m_dServerTime;
+  b.upright = w.IsUpright();
+  b.yawRate = w.m_Gyro.dz;
+  b.leftLoad = w.m_frp_lf.dz;
+  b.rightLoad = w.m_frp_rf.dz;
+  b.leftAnkle = AnklePos(JID_LLEG_6);
+  b.rightAnkle = AnklePos(JID_RLEG_6);
+  return b;
+}
+
 }  // namespace
 
 void WorldModel::UpdateSelfPos() {
@@ -104,7 +138,20 @@ void WorldModel::UpdateSelfPos(const HearSource& hear) {
 
 void WorldModel::UpdateSelfPosFrom(const HeardText& hear) {
   const Vector last = Newest(MyPosQ).vPos;
-  if (Location()) {
+  DeadReckoning& reckoning = Reckoning();
+  reckoning.Step(BodyMotion(*this), m_dBodyAng);
+  const bool located = Location();
+  if (located && SeenLandmarks() >= 2) {
+    reckoning.FixPosition(m_vSelfPos);
+  } else if (reckoning.PositionBlind()) {
+    // No landmark pair for longer than the camera's gap: the last fix moved
+    // by the steps taken since.
+    m_vSelfPos = reckoning.Position();
+    MyPosQ.enQueue(Stamped(m_vSelfPos, m_dServerTime));
+    std::cout << "m_vSelfPos by step" << m_vSelfPos << '\n';
+    return;
+  }
+  if (located) {
     MyPosQ.enQueue(Stamped(m_vSelfPos, m_dServerTime));
     std::cout << "m_vSelfPos by see" << m_vSelfPos << '\n';
   } else if (LocaByHear(hear())) {
@@ -122,6 +169,11 @@ void WorldModel::UpdateSelfPosFrom(const HeardText& hear) {
 
 void WorldModel::UpdateAngle() {
   m_dFaceAng = GetFaceAngInGlobalEx();
+  DeadReckoning& reckoning = Reckoning();
+  if (SeenLandmarks() > 0)
+    reckoning.FixFacing(GetBodyAng(m_dFaceAng));
+  else if (reckoning.FacingBlind())
+    m_dFaceAng = NormalizeAng(reckoning.BodyAngle() + m_HJ[0].fAngle);
   m_dBodyAng = GetBodyAng(m_dFaceAng);
   BodyAngleQ.enQueue(m_dBodyAng);
 }

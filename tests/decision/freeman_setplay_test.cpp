@@ -194,18 +194,31 @@ TEST(KickInTaker, WalksBehindTheBallThenKicksAndStartsOver) {
 struct SideLineRow {
   const char* name;
   const char* mode;
+  SITUATION_FREEMAN situation;
   double ballX, ballY;
   double selfX, selfY;
   double standX, standY;  // where the push starts
   double pushX, pushY;    // where the walk through the ball ends
 };
 
-// The push runs 15 degrees into the field from the line, from 0.35 m behind
-// the ball to 0.3 m beyond it; the start stays 0.05 m inside the line.
+// The push runs along the line (the side line, or for a corner the goal
+// line) from 0.35 m behind the ball, on a line 15 degrees into the field (the
+// start stays 0.05 m inside a side line, not for a corner), to 0.3 m beyond the ball on the
+// robot's own line through it, turned no farther in than the push and at
+// most 10 degrees out of the field (a robot on the field side).
 const SideLineRow kSideLine[] = {
-    {"KickInOnTheLine", "KickIn_Left", 2, 6.95, 0.5, 5.15, 1.661926, 6.95, 2.289778, 6.872354},
-    {"FreeKickOnTheOtherLine", "free_kick_left", 1, -6.95, -0.5, -5.75, 0.661926, -6.95, 1.289778, -6.872354},
-    {"KickInHalfAMetreIn", "KickIn_Left", 5, -6.5, 6, -5, 4.661926, -6.590587, 5.289778, -6.422354},
+    {"KickInOnTheLine", "KickIn_Left", KICKINUS_ATTACK, 2, 6.95, 0.5, 5.15, 1.661926, 6.95, 2.295442, 7.002094},
+    {"FreeKickOnTheOtherLine", "free_kick_left", KICKINUS_ATTACK, 1, -6.95, -0.5, -5.75, 0.661926, -6.95, 1.295442,
+     -7.002094},
+    {"KickInHalfAMetreIn", "KickIn_Left", KICKINUS_ATTACK, 5, -6.5, 6, -5, 4.661926, -6.590587, 5.295442,
+     -6.552094},
+    {"CornerLeft", "corner_kick_left", CORNERKICKUS_ATTACK, 10.2, 6.7, 8.2, 5.2, 10.290587, 7.038074, 10.252094,
+     6.404558},
+    {"CornerRight", "corner_kick_left", CORNERKICKUS_ATTACK, 10.3, -6.9, 8.3, -5.4, 10.390587, -7.238074, 10.352094,
+     -6.604558},
+    // Behind the ball outside the line: on the push's own line, and between.
+    {"KickInFromOutside", "KickIn_Left", KICKINUS_ATTACK, 2, 6.95, 0.5, 7.5, 1.661926, 6.95, 2.289778, 6.872354},
+    {"KickInFromJustOutside", "KickIn_Left", KICKINUS_ATTACK, 2, 6.95, 1, 7.05, 1.661926, 6.95, 2.298511, 6.920149},
 };
 
 class SideLineTaker : public testing::TestWithParam<SideLineRow> {};
@@ -220,7 +233,7 @@ TEST_P(SideLineTaker, WalksBehindTheBallThenThroughItAlongTheLine) {
   s.d.SetPose(r.selfX, r.selfY);
   s.Partner(-8, 0);
   s.Cycle();
-  ASSERT_EQ(decision.Freeman_Situation, KICKINUS_ATTACK);
+  ASSERT_EQ(decision.Freeman_Situation, r.situation);
   EXPECT_EQ(s.d.Actions(), Names({"skill.WalkTo"}));
   const Vector stand = s.d.First("skill.WalkTo").vTarget;
   EXPECT_NEAR(stand.Vx, r.standX, 1e-6);
@@ -253,6 +266,43 @@ TEST_P(SideLineTaker, WalksBehindTheBallThenThroughItAlongTheLine) {
 
 INSTANTIATE_TEST_SUITE_P(Table, SideLineTaker, testing::ValuesIn(kSideLine),
                          [](const testing::TestParamInfo<SideLineRow>& i) { return i.param.name; });
+
+// Near enough to the push's start the push begins, although the walk there
+// has not ended: its small steps turned the robot away and back for the last
+// decimetres until the ball was dropped.
+struct PushReachRow {
+  double offset;  // from the start (1.661926, 6.95), towards the field
+  bool pushes;
+  double endX, endY;  // where the push then ends
+};
+
+class SideLineTakerReach : public testing::TestWithParam<PushReachRow> {};
+
+TEST_P(SideLineTakerReach, PushesOnceNearItsStart) {
+  const PushReachRow r = GetParam();
+  Scene s("KickIn_Left");
+  s.d.SetBall(2, 6.95);
+  s.d.SetPose(1.661926, 6.95 - r.offset);
+  s.Partner(-8, 0);
+  s.d.Answer("skill.WalkTo", false);
+  s.Cycle();
+  s.Cycle();
+  EXPECT_EQ(s.d.State(), r.pushes ? MICRO_WALK_PERIOD : WALK_PERIOD);
+  ASSERT_FALSE(s.d.Calls().empty());
+  EXPECT_NEAR(s.d.Calls().back().vTarget.Vx, r.endX, 1e-6);
+  EXPECT_NEAR(s.d.Calls().back().vTarget.Vy, r.endY, 1e-6);
+}
+
+INSTANTIATE_TEST_SUITE_P(Offsets, SideLineTakerReach,
+                         testing::Values(PushReachRow{0.29, true, 2.295442, 7.002094},
+                                         PushReachRow{0.15, true, 2.295442, 7.002094},
+                                         PushReachRow{-0.05, true, 2.296772, 6.906108},
+                                         PushReachRow{0.31, false, 1.661926, 6.95},
+                                         PushReachRow{0.5, false, 1.661926, 6.95}),
+                         [](const testing::TestParamInfo<PushReachRow>& i) {
+                           const int cm = static_cast<int>(std::fabs(i.param.offset) * 100 + 0.5);
+                           return (i.param.offset < 0 ? "OutsideCm" : "Cm") + std::to_string(cm);
+                         });
 
 struct CornerRow {
   double ballDist;

@@ -7,8 +7,8 @@
 // plays the ball while the taker holds off.
 //
 // Not run (run by hand with --gtest_also_run_disabled_tests): free men
-// walking off at the other side's kick-in or free kick, and our kick-in and
-// free kick taker reaching and touching the ball; see each for why.
+// walking off at the other side's kick-in or free kick, and our kick-in,
+// free kick and corner taker reaching and touching the ball; see each for why.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -200,6 +200,10 @@ INSTANTIATE_TEST_SUITE_P(DISABLED_Walking, RealTheirSetPlay, testing::ValuesIn(k
 const Scenario kOurs[] = {
     {"KickIn", "KickIn_Left", 9, 2, 6.95, -1.5, -1.8, 1},
     {"FreeKick", "free_kick_left", 9, 1, -6.95, -1.5, 1.2, 1},
+    // A ball near their corner (the referee leaves a corner set by the
+    // trainer where the ball lies).
+    {"Corner", "corner_kick_left", 9, 10.2, 6.7, -2, -1.5, 1},
+    {"CornerOnTheCorner", "corner_kick_left", 9, 10.45, 6.95, -2, -1.5, 1},
 };
 
 class RealOurSetPlay : public testing::TestWithParam<Scenario> {};
@@ -207,8 +211,9 @@ class RealOurSetPlay : public testing::TestWithParam<Scenario> {};
 // Not run: with the push along the side line, 5 of 6 runs (kick-in 0.24,
 // 0.25, 0.18 m; free kick 0.31, 0.27, 0.15 m at the closest). Walking up to
 // the line the robot faces out of the field, sees no landmark, and its own
-// position and facing stay where it last saw one; its turn there towards the
-// push runs on that belief and may not end before the drop.
+// position and facing stayed where it last saw one; its turn there towards the
+// push ran on that belief and might not end before the drop. Not run again
+// since the world model keeps its pose from the steps while blind.
 TEST_P(RealOurSetPlay, DISABLED_OurTakerReachesTheBall) {
   REQUIRE_REAL_SERVER();
   const Scenario s = GetParam();
@@ -223,7 +228,15 @@ TEST_P(RealOurSetPlay, DISABLED_OurTakerReachesTheBall) {
 // Its touch starts open play before the ball would have been dropped: 9 of
 // 15 runs with the push along the side line (kick-in 5 of 9, free kick 4 of
 // 6; 10.3-14.3 s), 1 of 6 before with the kick at the goal. The misses: the
-// taker behind the ball 0.3-0.4 m from it, turning blind (see above).
+// taker behind the ball 0.3-0.4 m from it, turning blind (see above). With
+// the pose kept from the steps while blind, the push begun within 0.3 m of
+// its start and the corner pushed along the goal line: 14 of 18 (kick-in 5
+// of 6, 9.6-13.4 s; free kick 5 of 6, 5.2-10.4 s; corner 4 of 6, 7.8-8.7 s).
+// The misses: the walk through the ball passed it 0.24 m off; the taker
+// stood outside the line beside the ball (free kick, corner); in front of the
+// ball (corner). With the corner's start outside the field: corner 3 of 4,
+// ball on the corner 2 of 4 (the misses stand 0.3-0.5 m from the ball at the
+// start, turning towards the push, until the drop).
 TEST_P(RealOurSetPlay, DISABLED_OurTakerTouchesTheBallBeforeItIsDropped) {
   REQUIRE_REAL_SERVER();
   const Scenario s = GetParam();
