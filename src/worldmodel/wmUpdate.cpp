@@ -148,7 +148,6 @@ void WorldModel::UpdateSelfPosFrom(const HeardText& hear) {
     // by the steps taken since.
     m_vSelfPos = reckoning.Position();
     MyPosQ.enQueue(Stamped(m_vSelfPos, m_dServerTime));
-    std::cout << "m_vSelfPos by step" << m_vSelfPos << '\n';
     return;
   }
   if (located) {
