@@ -3,6 +3,7 @@
 
 #include <iostream>
 
+#include "motion/acthandle.h"
 #include "worldmodel/worldmodel.h"
 
 Decision::Decision() : vShootTarget(wm.vGoalPos) {}
@@ -23,15 +24,32 @@ bool Decision::Do() {
   }
   if (iUnum >= 7 && iUnum <= 11) {
     const bool bResult = bHold || FreeMan_DO();
+    if (!bHold) WatchStillWalk();
     wm.ShouldSay = false;
     return bResult;
   }
   if (iUnum >= 2 && iUnum <= 6) {
     const bool bResult = bHold || DefendMan_DO();
+    if (!bHold) WatchStillWalk();
     wm.ShouldSay = false;
     return bResult;
   }
   return false;
+}
+
+void Decision::WatchStillWalk() {
+  // In matches a walker stood exactly still for minutes, its walk called in
+  // every cycle without a leg command: the walk's skills had come to rest in
+  // a state that waits for nothing. A second of that is never a walk.
+  const int kStillCycles = 50;
+  bool bLegs = false;
+  for (int j = JID_LLEG_1; j <= JID_RLEG_6; ++j) bLegs = bLegs || ACT.HJControl[j].bCtrled;
+  const bool bStill = Motion_State == WALK_PERIOD && wm.IsPlayOn() && !wm.IsFallOver() && !bLegs;
+  iStillWalkCycles = bStill ? iStillWalkCycles + 1 : 0;
+  if (iStillWalkCycles < kStillCycles) return;
+  ClearAll();
+  Motion_State = ACTION_READY;
+  iStillWalkCycles = 0;
 }
 
 void Decision::UpdatePlayMode() {

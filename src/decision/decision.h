@@ -163,6 +163,11 @@ class Decision {
   int iNotUprightCycles = 0;
   // Forward accelerometer reading, smoothed: which side gravity points to.
   double dAccLowY = 0;
+  // A field player's walk that has moved no leg for a second is stuck: its
+  // skills are reset and it decides afresh. Called after the role's step.
+  void WatchStillWalk();
+  // Cycles in a row of the walk with no leg joint commanded.
+  int iStillWalkCycles = 0;
   // Get-up step of a field player: Climb until standing. bDefendMan chooses
   // the bActionFinish left behind (true for the defend man, false for the free man).
   void FieldPlayer_Climb(bool bDefendMan);

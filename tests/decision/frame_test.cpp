@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "decision/decision.h"
+#include "motion/acthandle.h"
 #include "support/decision_driver.h"
 #include "worldmodel/worldmodel.h"
 
@@ -484,3 +485,39 @@ TEST_P(NoGetUpDuringAGoal, TheFallenPlayerIsBeamedInstead) {
 INSTANTIATE_TEST_SUITE_P(Roles, NoGetUpDuringAGoal, testing::Values(1, 3));
 
 }  // namespace
+
+// A free man's walk that moves no leg for a second (50 cycles) is reset and
+// decided afresh; a walk that drives its legs, or play that is not on, is
+// left alone.
+TEST(StillWalk, AWalkWithoutLegCommandsForASecondStartsOver) {
+  struct Case {
+    const char* what;
+    const char* mode;
+    bool legs;       // the walk commands a leg joint in every call
+    bool resetAt50;  // back to ACTION_READY after the 50th cycle of the walk
+  };
+  const Case cases[] = {
+      {"still walk in play", "PlayOn", false, true},
+      {"walking legs", "PlayOn", true, false},
+      {"not in play", "KickIn_Left", false, false},
+  };
+  for (const Case& c : cases) {
+    DecisionDriver d(9);
+    d.SetPose(-2, 0);
+    d.SetBall(3, 1);
+    d.Answer("skill.WalkTo", [&](const DecisionCall&) {
+      if (c.legs) ACT.HJControl[JID_RLEG_4].bCtrled = true;
+      return false;
+    });
+    d.SetPlayMode(c.mode);
+    decision.Motion_State = WALK_PERIOD;  // set plays have their own walk cycle
+    d.Run(49);
+    EXPECT_EQ(decision.iStillWalkCycles, c.resetAt50 ? 49 : 0) << c.what;
+    d.Cycle();
+    EXPECT_EQ(decision.iStillWalkCycles, 0) << c.what;
+    if (c.resetAt50) {
+      EXPECT_EQ(d.State(), ACTION_READY) << c.what;
+      EXPECT_TRUE(d.Called("skill.ClearAll")) << c.what;
+    }
+  }
+}
