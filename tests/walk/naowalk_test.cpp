@@ -183,8 +183,8 @@ TEST_F(NaoWalkTest, TurnAngleFollowsTheWalkType)
 }
 
 // A stop asked for right after a step began lets that step finish, makes
-// the end step (14 cycles for this gait) and reports the stop one call after
-// it completed.
+// the end step (14 cycles for this gait), holds the start posture for 25
+// calls and reports the stop one call after that.
 TEST_F(NaoWalkTest, StopFinishesTheStepThenMakesTheEndStep)
 {
     WalkToPosture();
@@ -199,7 +199,7 @@ TEST_F(NaoWalkTest, StopFinishesTheStepThenMakesTheEndStep)
     std::vector<float> gains;
     bool reported = false;
     const std::string out = Quietly([&] {
-        for (int i = 0; i < 40 && !reported; ++i)
+        for (int i = 0; i < 80 && !reported; ++i)
         {
             reported = StopWalk();
             phases += static_cast<char>('0' + naowalk.mPhase);
@@ -209,15 +209,17 @@ TEST_F(NaoWalkTest, StopFinishesTheStepThenMakesTheEndStep)
     });
     ASSERT_TRUE(reported);
     // 9 calls finish the normal step, 15 run the end step (the double support
-    // of 3 cycles, then the end trajectory), one marks the stop as done.
-    EXPECT_EQ(phases, std::string(9, '2') + std::string(15, '4') + "5" + "0");
+    // of 3 cycles, then the end trajectory), one marks the stop as done, 25
+    // hold the start posture.
+    EXPECT_EQ(phases, std::string(9, '2') + std::string(15, '4') + std::string(26, '5') + "0");
     EXPECT_EQ(naowalk.mTotalStep, 2);
     EXPECT_FALSE(naowalk.IsLeftFootHold());  // the left foot makes the end step
 
     std::vector<float> expectedGains(9, 0.2f);
     expectedGains.insert(expectedGains.end(), 3, 0.2f);
     expectedGains.insert(expectedGains.end(), 12, 0.1f);
-    expectedGains.insert(expectedGains.end(), 2, 0.2f);
+    expectedGains.insert(expectedGains.end(), 1, 0.2f);
+    expectedGains.insert(expectedGains.end(), 26, 0.22f);  // the posture's gain while settling
     EXPECT_EQ(gains, expectedGains);
 
     size_t rotates = 0;
