@@ -67,6 +67,7 @@ TRIALS = {
     "walkstop": (10, -8, 0, 0),
     "switchturn": (12, -8, 2, 0),
     "switchon": (12, -8, 0, 0),
+    "stophold": (16, -8, 0, 0),
 }
 
 

@@ -313,3 +313,39 @@ const TrialRegistration kSwitches[] = {
 };
 
 }  // namespace
+
+namespace {
+
+// Whether a robot that holds still can set off again: the walking skill
+// toward the point 4 m ahead for 5 s, the decision's stop of the walk, the
+// walking engine's start posture held for 3 s, then the walking skill
+// toward the point 2 m ahead.
+const TrialRegistration kStopHold{
+    Trial{"stophold", "walk 5 s, stop, hold the start posture 3 s, walk 2 m on",
+          [](int iCycle) {
+            static Vector vTarget;
+            static int iStage = 0;  // 0 walking, 1 stopping, 2 holding, 3 walking on
+            static int iHeld = 0;
+            if (iCycle == 0) vTarget = PointFromHere(4, 0);
+            if (iCycle == 250) iStage = 1;
+            if (iStage == 0) {
+              skill.WalkTo(vTarget, false);
+            } else if (iStage == 1) {
+              if (skill.WalkStop(false)) iStage = 2;
+            } else if (iStage == 2) {
+              naowalk.ExecutePrepare();
+              if (++iHeld == 150) {
+                skill.ClearAll();
+                ACT.ClearAll();
+                vTarget = PointFromHere(2, 0);
+                std::printf("walk on at cycle %d\n", iCycle);
+                iStage = 3;
+              }
+            } else {
+              skill.WalkTo(vTarget, false);
+            }
+            Trace();
+            return false;
+          }}};
+
+}  // namespace
