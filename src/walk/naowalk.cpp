@@ -210,6 +210,22 @@ void NaoWalk::Walking()
 
 bool NaoWalk::ExecuteWalk(int itype)
 {
+    // A walk asked for while the engine's stop is under way (the caller
+    // went back to walking) lets the stop end first, then starts afresh.
+    // No phase of the walk drives the stop's phases: left there, the legs
+    // were commanded nothing and the robot stood still in the crouch.
+    if (mPhase == LAST_STEP || mPhase == STOP)
+    {
+        if (IsMidStep())
+        {
+            mIsInit = true;  // a caller's fresh start must not cut the stop short
+            const bool done = ExecuteStop();
+            if (done)
+                mIsInit = false;
+            return done;
+        }
+        mIsInit = false;  // a stop left long ago: start afresh
+    }
     if (!mIsInit)
     {
         SetParam();

@@ -28,7 +28,8 @@ public:
 
     // Walks forward, turning 4 degrees per normal step to the left for
     // itype 1, to the right for -1. True in the call that reaches the start
-    // posture or finishes a step (no leg is commanded then).
+    // posture or finishes a step (no leg is commanded then). A stop under
+    // way is finished first; true in the call after it has completed.
     bool ExecuteWalk(int itype);
     // Finishes the current step, makes the end step, holds the start
     // posture a while if the walk made steps; true in the call after the

@@ -180,6 +180,53 @@ TEST(WalkToTest, AWalkLeftMidStepEndsWithTheEnginesStop) {
   }
 }
 
+// The target jumps near while the engine walks, so the engine begins its
+// stop, and jumps back far before the stop has ended (the attack point
+// swings with the ball's estimate): the engine finishes the stop and sets
+// off again. Left in the stop's phases, the walk commanded nothing and the
+// robot stood frozen in the crouch.
+TEST(WalkToTest, AWalkResumedDuringTheEnginesStopSetsOffAgain) {
+  struct Case {
+    const char* what;
+    TPhase phase;  // the stop has reached this phase ...
+    int calls;     // ... and run this many calls in it
+  };
+  const Case cases[] = {
+      {"resumed in the double support before the end step", LAST_STEP, 1},
+      {"resumed in the end step", LAST_STEP, 8},
+      {"resumed as the stop completes", STOP, 1},
+      {"resumed while holding the start posture", STOP, 15},
+  };
+  for (const Case& c : cases) {
+    SkillDriver d;
+    d.followJoints = true;
+    skill.m_iWalkType = 0;
+    ASSERT_TRUE(WalkTwoEngineSteps(d)) << c.what << ": the engine walks";
+    const Vector near(wm.m_vSelfPos.Vx + 0.1, wm.m_vSelfPos.Vy, 0);
+    const Vector far(wm.m_vSelfPos.Vx + 3, wm.m_vSelfPos.Vy, 0);
+    int inPhase = 0;
+    for (int i = 0; i < 100 && inPhase < c.calls; ++i) {
+      ASSERT_EQ(d.Call([&] { return skill.WalkTo(near, false) ? 1 : 0; }).result, 0) << c.what;
+      if (naowalk.mPhase == c.phase) ++inPhase;
+    }
+    ASSERT_EQ(inPhase, c.calls) << c.what << ": the stop got there";
+    bool ended = false, setOff = false;
+    std::vector<CallRecord> calls;
+    for (int i = 0; i < 150 && !setOff; ++i) {
+      calls.push_back(d.Call([&] { return skill.WalkTo(far, false) ? 1 : 0; }));
+      EXPECT_EQ(calls.back().result, 0) << c.what;
+      if (naowalk.mPhase == PREPARE) ended = true;
+      if (naowalk.mPhase == FIRST_STEP || naowalk.mPhase == NORMAL_STEP) {
+        EXPECT_TRUE(ended) << c.what << ": the stop ends before the next step";
+        setOff = true;
+      }
+    }
+    EXPECT_TRUE(setOff) << c.what << ": walks again, " << naowalk.mPhase << " after 150 calls";
+    EXPECT_TRUE(SkillDriver::Begun(calls).empty()) << c.what << ": " << Names(SkillDriver::Begun(calls));
+    EXPECT_EQ(skill.m_iWalkType, 2) << c.what;
+  }
+}
+
 TEST(WalkToTest, FinishingResetsItsSubSkills) {
   SkillDriver d;
   // Small steps under way, half a gait cycle in.

@@ -241,6 +241,78 @@ TEST_F(NaoWalkTest, StopFinishesTheStepThenMakesTheEndStep)
     EXPECT_EQ(naowalk.mPhase, PREPARE);
 }
 
+// A walk call while the stop is under way lets the stop run on to its end
+// (reported true, start posture) and then starts a fresh walk; a stop left
+// unfinished long ago (a fall, a kick) is dropped and the walk starts afresh.
+TEST_F(NaoWalkTest, WalkCalledDuringAStopFinishesTheStopFirst)
+{
+    struct Case
+    {
+        const char* what;
+        int stopCalls;   // stop calls after the first normal step began
+        int idle;        // cycles with no engine call before walking again
+        bool finishes;   // the stop runs on before the walk starts afresh
+    };
+    const Case cases[] = {
+        {"in the double support", 10, 0, true},
+        {"in the end step", 18, 0, true},
+        {"holding the start posture", 30, 0, true},
+        {"end step left 10 cycles ago", 18, 10, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        WalkToPosture();
+        Quietly([&] {
+            for (int i = 0; i < 12; ++i)
+                Walk(0);
+            for (int i = 0; i < c.stopCalls; ++i)
+                StopWalk();
+        });
+        ASSERT_TRUE(naowalk.mPhase == LAST_STEP || naowalk.mPhase == STOP) << naowalk.mPhase;
+        wm.m_iCycle += c.idle;
+        std::string phases;
+        bool reported = false;
+        // Calls of the end step or of the hold in the start posture that left
+        // the legs alone (the one call that marks the stop done commands none).
+        int idleCalls = 0;
+        Quietly([&] {
+            for (int i = 0; i < 60 && !reported; ++i)
+            {
+                reported = Walk(0);
+                phases += static_cast<char>('0' + naowalk.mPhase);
+                const bool driven = naowalk.mPhase == LAST_STEP || (naowalk.mPhase == STOP && naowalk.mSettledCycles > 0);
+                if (!reported && driven && !AllLegsCommanded())
+                    ++idleCalls;
+            }
+        });
+        ASSERT_TRUE(reported) << phases;
+        EXPECT_EQ(idleCalls, 0) << phases;
+        if (c.finishes)
+        {
+            EXPECT_EQ(naowalk.mPhase, PREPARE);
+            // The stop's phases to its end, then the call that reports it.
+            EXPECT_EQ(phases.find('0'), phases.size() - 1) << phases;
+            EXPECT_EQ(phases.find_first_not_of("45"), phases.size() - 1) << phases;
+            EXPECT_GT(phases.size(), 1u) << phases;
+            // The next calls start a fresh walk: posture, then the start step.
+            int n = 0;
+            Quietly([&] { n = loop.RunUntil([] { return naowalk.ExecuteWalk(0); }, 200); });
+            EXPECT_GT(n, 0);
+            EXPECT_EQ(naowalk.mPhase, FIRST_STEP);
+            EXPECT_EQ(naowalk.mTotalStep, 0);
+        }
+        else
+        {
+            // Started afresh at once: the start posture, then the start step.
+            EXPECT_EQ(phases.find_first_not_of('0'), phases.size() - 1) << phases;
+            EXPECT_EQ(naowalk.mPhase, FIRST_STEP);
+            EXPECT_EQ(naowalk.mTotalStep, 0);
+        }
+    }
+}
+
 TEST_F(NaoWalkTest, StopInThePosturePhaseReportsOnTheThirdCall)
 {
     std::vector<bool> results;
