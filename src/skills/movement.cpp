@@ -3,6 +3,7 @@
 
 #include "motion/acthandle.h"
 #include "skills/skill.h"
+#include "walk/naowalk.h"
 #include "worldmodel/worldmodel.h"
 
 bool Skill::Climb() {
@@ -98,7 +99,12 @@ bool Skill::WalkStop(bool bClear) {
   switch (m_iWalkType) {
     case 1: bActOver = ACT.WalkSmall(false); return false;
     case -1: bActOver = ACT.WalkBackSmall(false); return false;
-    case 2: bActOver = WalkForwardStop(false); return false;
+    case 2:
+      // A walk of the walking engine in its steps ends with the engine's own
+      // stop and end step: the keyframe stopping walk, begun from the
+      // engine's stride, threw the robot over within a second.
+      bActOver = naowalk.IsMidStep() ? naowalk.ExecuteStop() : WalkForwardStop(false);
+      return false;
     case -2: bActOver = StopWalkBack(false); return false;
     default: return true;  // no walk of a known kind to stop
   }

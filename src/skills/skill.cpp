@@ -43,5 +43,7 @@ void Skill::ClearAll() {
   TurnToDQ(true);
   DaiQiu3(true);
 
-  naowalk.mPhase = PREPARE;
+  // A walk of the engine cut off mid-step keeps its phase: the next walk
+  // ends that step with the engine's stop before it turns or sets off.
+  if (!naowalk.IsMidStep()) naowalk.mPhase = PREPARE;
 }

@@ -26,9 +26,15 @@ bool Skill::WalkTo(Vector vTargetPos, bool bClear) {
   // the backward walk that came next threw the robot over.
   const bool bLeavesEngine = t.dist < 0.3 || (std::fabs(t.err) > 150 && t.dist < 0.4);
   if (!bClear && m_iWalkType == 2 && !bUseSmallWalk && !bUseWalkBack && bLeavesEngine &&
-      naowalk.IsUnderWay()) {
+      naowalk.IsMidStep()) {
     if (!naowalk.ExecuteStop()) return false;
     WalkToForward(vTargetPos, true);
+  }
+  // A walk of the engine left mid-step (the decision cleared the skills for
+  // a new point) ends with the engine's stop before anything else: a turn
+  // or a fresh start begun from one foot in the air threw the robot over.
+  if (!bClear && m_iWalkType != 2 && naowalk.IsMidStep()) {
+    if (!naowalk.ExecuteStop()) return false;
   }
   int r = 1;
   if (!bClear && t.dist >= 0.15) {

@@ -14,6 +14,11 @@ const float kTurnPerStep = 4.0f;
 // Gains (seconds to close a joint error) of the stop and the end step.
 const float kStopGain = 0.2f;
 const float kEndStepGain = 0.1f;
+// Cycles the legs hold the start posture after the end step of a walk that
+// made steps, before the stop is reported. Stopped from its full speed, the
+// robot pitched forward in the end step and then back; a motion begun at
+// once (marking time, a turn) threw it over backward.
+const int kSettleCycles = 25;
 }  // namespace
 
 NaoWalk::NaoWalk()
@@ -32,7 +37,9 @@ NaoWalk::NaoWalk()
       // overshot every step until the robot fell.
       mWalkingSlowGain(0.06f),
       mIsDone(false),
-      mIsInit(false)
+      mIsInit(false),
+      mLastRunCycle(-1000),
+      mSettledCycles(0)
 {
     mTorsoMatrix.Identity();
     mHoldFootMatrix.Identity();
@@ -64,6 +71,7 @@ void NaoWalk::SetParam()
     mPhaseStartCycle = CurrentCycle();
     mLeftFirstMove = true;
     mTotalStep = 0;
+    mSettledCycles = 0;
     IsIKfailNow = false;
     SetWalkParams();
     GeneralTrajectory();
@@ -89,6 +97,11 @@ void NaoWalk::ChangeTurnAngle(float angle)
 bool NaoWalk::IsUnderWay() const
 {
     return mPhase == FIRST_STEP || mPhase == NORMAL_STEP || mPhase == LAST_STEP || mPhase == STOP;
+}
+
+bool NaoWalk::IsMidStep() const
+{
+    return IsUnderWay() && CurrentCycle() - mLastRunCycle <= 3;
 }
 
 bool NaoWalk::IsFirstStepDone() const
@@ -163,6 +176,7 @@ void NaoWalk::LastStep()
 
 void NaoWalk::RunPhase()
 {
+    mLastRunCycle = CurrentCycle();
     switch (mPhase)
     {
     case PREPARE:
@@ -196,6 +210,22 @@ void NaoWalk::Walking()
 
 bool NaoWalk::ExecuteWalk(int itype)
 {
+    // A walk asked for while the engine's stop is under way (the caller
+    // went back to walking) lets the stop end first, then starts afresh.
+    // No phase of the walk drives the stop's phases: left there, the legs
+    // were commanded nothing and the robot stood still in the crouch.
+    if (mPhase == LAST_STEP || mPhase == STOP)
+    {
+        if (IsMidStep())
+        {
+            mIsInit = true;  // a caller's fresh start must not cut the stop short
+            const bool done = ExecuteStop();
+            if (done)
+                mIsInit = false;
+            return done;
+        }
+        mIsInit = false;  // a stop left long ago: start afresh
+    }
     if (!mIsInit)
     {
         SetParam();
@@ -253,8 +283,17 @@ bool NaoWalk::ExecuteStop()
         SetParam();
         mIsInit = true;
     }
+    if (mIsDone && mTotalStep > 0 && mSettledCycles < kSettleCycles)
+    {
+        mSettledCycles += 1;
+        mLastRunCycle = CurrentCycle();
+        Prepare();
+        SwingArms();
+        return false;
+    }
     if (mIsDone)
     {
+        mSettledCycles = 0;
         mIsDone = false;
         mPhase = PREPARE;
         return true;

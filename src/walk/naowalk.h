@@ -28,10 +28,12 @@ public:
 
     // Walks forward, turning 4 degrees per normal step to the left for
     // itype 1, to the right for -1. True in the call that reaches the start
-    // posture or finishes a step (no leg is commanded then).
+    // posture or finishes a step (no leg is commanded then). A stop under
+    // way is finished first; true in the call after it has completed.
     bool ExecuteWalk(int itype);
-    // Finishes the current step, makes the end step; true in the call after
-    // the stop has completed.
+    // Finishes the current step, makes the end step, holds the start
+    // posture a while if the walk made steps; true in the call after the
+    // stop has completed.
     bool ExecuteStop();
     // Brings the legs into the start posture; true once it is reached.
     bool ExecutePrepare();
@@ -60,6 +62,10 @@ public:
     // A walk is in its steps or its stop: the feet are not both down in the
     // start posture, so another motion must not take over yet.
     bool IsUnderWay() const;
+    // Under way and driven in one of the last three cycles: a motion begun
+    // now would start from a foot in the air. (An engine left in its steps
+    // long ago, by a fall or a kick, is not.)
+    bool IsMidStep() const;
     bool IsFirstStepDone() const;
     bool IsNormalStepDone() const;
     bool IsLastStepDone() const;
@@ -96,6 +102,10 @@ public:
     float mWalkingSlowGain;
     bool mIsDone;
     bool mIsInit;
+    // Cycle of the last call that ran a phase body.
+    int mLastRunCycle;
+    // Cycles held in the start posture after the current stop's end step.
+    int mSettledCycles;
 
 private:
     int CurrentCycle() const;

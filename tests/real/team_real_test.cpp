@@ -244,7 +244,11 @@ INSTANTIATE_TEST_SUITE_P(
                       BallAmongOpponents{"BallBesideTheKeeperReachedFromTheSideGoesIn", {8.75, -0.15}, {9.26, -0.94},
                                          {{10, 0}, {7.5, 0}, {7.5, -2}}, 10.5, 45},
                       BallAmongOpponents{"BallBesideTheKeeperOnTheGoalLineGoesIn", {9.6, -0.4}, {10.02, -0.41},
-                                         {{10, 0}, {7.5, 0}, {7.5, -2}}, 10.5, 45}),
+                                         {{10, 0}, {7.5, 0}, {7.5, -2}}, 10.5, 45},
+                      // Where an attacker stood frozen in the crouch for 280 s
+                      // of a match, its walk left in the engine's stop.
+                      BallAmongOpponents{"AttackerAtTheBallsRightBackPlaysIt", {4.03, -0.65}, {4.26, -0.43},
+                                         {{10, 0}, {7.5, 0}, {7.5, -2}, {7.5, 2}}, 6, 60}),
     [](const ::testing::TestParamInfo<BallAmongOpponents>& i) { return std::string(i.param.name); });
 
 // Near their goal: the attacker beside the ball after a goal kick's drop,

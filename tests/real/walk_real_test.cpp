@@ -167,3 +167,30 @@ TEST(WalkReal, APointThatJumpsMidStepIsReachedWithoutFalling) {
 }
 
 }  // namespace
+
+namespace {
+
+// A walk of the walking engine stopped by the decision (its situation
+// changed) or left mid-step for a new point 60 degrees aside (the skills
+// cleared, as a free man's new situation does), after 5 s at full speed.
+// The keyframe stopping walk, or a turn begun from one foot in the air, and
+// a motion begun right after the engine's end step threw the robot over
+// (this beam and settling time fell in both). It must stay up to the end,
+// having walked at least a metre.
+TEST(WalkReal, AWalkStoppedOrLeftMidStepEndsUpright) {
+  REQUIRE_REAL_SERVER();
+  struct Case {
+    const char* trial;
+    double seconds, y;
+  };
+  const Case cases[] = {{"walkstop", 10, 0}, {"switchturn", 12, 2}};
+  for (const Case& c : cases) {
+    const Watched w = RunTrial(c.trial, c.seconds, -8, c.y, 0, 1.5);
+    EXPECT_TRUE(w.seen) << c.trial << ": the robot never stood at its beam place";
+    if (!w.seen) continue;
+    EXPECT_FALSE(w.fell) << c.trial;
+    EXPECT_GT(std::hypot(w.end[0] - w.start[0], w.end[1] - w.start[1]), 1.0) << c.trial;
+  }
+}
+
+}  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <vector>
 
 #include "motion/acthandle.h"
@@ -65,6 +66,20 @@ TEST(WalkToTest, BackwardWalkEndsWithSlowingCyclesAndMarkingTime) {
   EXPECT_EQ(skill.m_iWalkType, 0) << "finishing resets the small-step skill, which clears the mode";
 }
 
+// Walks the player with the walking engine toward (3, 0) until it is two
+// steps into the walk (mid-step); false if the engine never got there.
+bool WalkTwoEngineSteps(SkillDriver& d) {
+  const Vector far(3, 0, 0);
+  int steps = 0;
+  for (int i = 0; i < 400 && steps < 2; ++i) {
+    const TPhase before = naowalk.mPhase;
+    d.Call([&] { return skill.WalkTo(far, false) ? 1 : 0; });
+    if (naowalk.mPhase == NORMAL_STEP && before != NORMAL_STEP) steps = 1;
+    if (steps == 1 && naowalk.mPhaseCycle > naowalk.mTrajectory.GetTc() / 0.02 + 3) steps = 2;
+  }
+  return steps == 2 && skill.m_iWalkType == 2;
+}
+
 // The walking engine is two steps into a walk toward (3, 0) when the
 // target jumps near the player (as a defender's point does when the ball
 // moves): the engine ends the walk with its stop step before the walk is
@@ -86,16 +101,7 @@ TEST(WalkToTest, TheWalkingEngineStopsBeforeTheWalkEndsOrChangesMode) {
     SkillDriver d;
     d.followJoints = true;
     skill.m_iWalkType = 0;
-    const Vector far(3, 0, 0);
-    int steps = 0;
-    for (int i = 0; i < 400 && steps < 2; ++i) {
-      const TPhase before = naowalk.mPhase;
-      d.Call([&] { return skill.WalkTo(far, false) ? 1 : 0; });
-      if (naowalk.mPhase == NORMAL_STEP && before != NORMAL_STEP) steps = 1;
-      if (steps == 1 && naowalk.mPhaseCycle > naowalk.mTrajectory.GetTc() / 0.02 + 3) steps = 2;
-    }
-    ASSERT_EQ(steps, 2) << c.what << ": the engine walks";
-    ASSERT_EQ(skill.m_iWalkType, 2) << c.what;
+    ASSERT_TRUE(WalkTwoEngineSteps(d)) << c.what << ": the engine walks";
     const Vector target(wm.m_vSelfPos.Vx + c.ahead, wm.m_vSelfPos.Vy + c.left, 0);
     auto walk = [&] { return skill.WalkTo(target, false) ? 1 : 0; };
     // The stop runs on the engine's clock; joints held at 0 from here let
@@ -114,6 +120,110 @@ TEST(WalkToTest, TheWalkingEngineStopsBeforeTheWalkEndsOrChangesMode) {
     // The call that saw the stop complete goes on at once.
     EXPECT_EQ(r.result, c.result) << c.what;
     EXPECT_EQ(r.played, c.next) << c.what;
+  }
+}
+
+// The decision leaves a walk of the engine mid-step: it clears every skill
+// for a new point, or stops the walk. The engine makes its stop step first
+// (no keyframe motion meanwhile); only then does the next motion begin.
+TEST(WalkToTest, AWalkLeftMidStepEndsWithTheEnginesStop) {
+  struct Case {
+    const char* what;
+    bool clear;       // the decision clears the skills and walks on
+    double ahead, left;
+    Played next;      // first motion begun after the stop
+  };
+  const Case cases[] = {
+      {"cleared, a point 2 m to the right: turns after the stop", true, 1, -1.73,
+       Played::TurnRightLarge},
+      {"cleared, a point 3 m ahead: walks after the stop", true, 3, 0, Played::WalkEngine},
+      {"stopped: done after the stop", false, 0, 0, Played::None},
+  };
+  for (const Case& c : cases) {
+    SkillDriver d;
+    d.followJoints = true;
+    skill.m_iWalkType = 0;
+    ASSERT_TRUE(WalkTwoEngineSteps(d)) << c.what << ": the engine walks";
+    const Vector target(wm.m_vSelfPos.Vx + c.ahead, wm.m_vSelfPos.Vy + c.left, 0);
+    std::function<int()> next;
+    if (c.clear) {
+      skill.ClearAll();
+      ACT.ClearAll();
+      next = [&] { return skill.WalkTo(target, false) ? 1 : 0; };
+    } else {
+      next = [] { return skill.WalkStop(false) ? 1 : 0; };
+    }
+    d.followJoints = false;
+    CallRecord r = d.Call(next);
+    int stopping = 0;
+    for (; stopping < 100 && naowalk.mPhase != PREPARE; ++stopping) {
+      EXPECT_EQ(r.result, 0) << c.what << ": not done while the engine stops";
+      EXPECT_FALSE(r.started) << c.what << ": no keyframe motion while the engine stops";
+      EXPECT_NE(naowalk.mSlowGain, naowalk.mWalkingSlowGain) << c.what << ": the engine runs its stop";
+      r = d.Call(next);
+    }
+    ASSERT_EQ(naowalk.mPhase, PREPARE) << c.what;
+    EXPECT_GT(stopping, 3) << c.what << ": the stop step takes its cycles";
+    std::vector<CallRecord> after{r};
+    for (int i = 0; i < 30 && r.result == 0; ++i) after.push_back(r = d.Call(next));
+    const std::vector<Played> begun = SkillDriver::Begun(after);
+    if (c.next == Played::None) {
+      EXPECT_TRUE(begun.empty()) << c.what << ": " << Names(begun);
+      EXPECT_EQ(r.result, 1) << c.what;
+    } else if (c.next == Played::WalkEngine) {
+      EXPECT_TRUE(begun.empty()) << c.what << ": " << Names(begun);
+      EXPECT_EQ(after.back().played, Played::WalkEngine) << c.what;
+    } else {
+      ASSERT_FALSE(begun.empty()) << c.what;
+      EXPECT_EQ(begun.front(), c.next) << c.what;
+    }
+  }
+}
+
+// The target jumps near while the engine walks, so the engine begins its
+// stop, and jumps back far before the stop has ended (the attack point
+// swings with the ball's estimate): the engine finishes the stop and sets
+// off again. Left in the stop's phases, the walk commanded nothing and the
+// robot stood frozen in the crouch.
+TEST(WalkToTest, AWalkResumedDuringTheEnginesStopSetsOffAgain) {
+  struct Case {
+    const char* what;
+    TPhase phase;  // the stop has reached this phase ...
+    int calls;     // ... and run this many calls in it
+  };
+  const Case cases[] = {
+      {"resumed in the double support before the end step", LAST_STEP, 1},
+      {"resumed in the end step", LAST_STEP, 8},
+      {"resumed as the stop completes", STOP, 1},
+      {"resumed while holding the start posture", STOP, 15},
+  };
+  for (const Case& c : cases) {
+    SkillDriver d;
+    d.followJoints = true;
+    skill.m_iWalkType = 0;
+    ASSERT_TRUE(WalkTwoEngineSteps(d)) << c.what << ": the engine walks";
+    const Vector near(wm.m_vSelfPos.Vx + 0.1, wm.m_vSelfPos.Vy, 0);
+    const Vector far(wm.m_vSelfPos.Vx + 3, wm.m_vSelfPos.Vy, 0);
+    int inPhase = 0;
+    for (int i = 0; i < 100 && inPhase < c.calls; ++i) {
+      ASSERT_EQ(d.Call([&] { return skill.WalkTo(near, false) ? 1 : 0; }).result, 0) << c.what;
+      if (naowalk.mPhase == c.phase) ++inPhase;
+    }
+    ASSERT_EQ(inPhase, c.calls) << c.what << ": the stop got there";
+    bool ended = false, setOff = false;
+    std::vector<CallRecord> calls;
+    for (int i = 0; i < 150 && !setOff; ++i) {
+      calls.push_back(d.Call([&] { return skill.WalkTo(far, false) ? 1 : 0; }));
+      EXPECT_EQ(calls.back().result, 0) << c.what;
+      if (naowalk.mPhase == PREPARE) ended = true;
+      if (naowalk.mPhase == FIRST_STEP || naowalk.mPhase == NORMAL_STEP) {
+        EXPECT_TRUE(ended) << c.what << ": the stop ends before the next step";
+        setOff = true;
+      }
+    }
+    EXPECT_TRUE(setOff) << c.what << ": walks again, " << naowalk.mPhase << " after 150 calls";
+    EXPECT_TRUE(SkillDriver::Begun(calls).empty()) << c.what << ": " << Names(SkillDriver::Begun(calls));
+    EXPECT_EQ(skill.m_iWalkType, 2) << c.what;
   }
 }
 

@@ -183,8 +183,8 @@ TEST_F(NaoWalkTest, TurnAngleFollowsTheWalkType)
 }
 
 // A stop asked for right after a step began lets that step finish, makes
-// the end step (14 cycles for this gait) and reports the stop one call after
-// it completed.
+// the end step (14 cycles for this gait), holds the start posture for 25
+// calls and reports the stop one call after that.
 TEST_F(NaoWalkTest, StopFinishesTheStepThenMakesTheEndStep)
 {
     WalkToPosture();
@@ -199,7 +199,7 @@ TEST_F(NaoWalkTest, StopFinishesTheStepThenMakesTheEndStep)
     std::vector<float> gains;
     bool reported = false;
     const std::string out = Quietly([&] {
-        for (int i = 0; i < 40 && !reported; ++i)
+        for (int i = 0; i < 80 && !reported; ++i)
         {
             reported = StopWalk();
             phases += static_cast<char>('0' + naowalk.mPhase);
@@ -209,15 +209,17 @@ TEST_F(NaoWalkTest, StopFinishesTheStepThenMakesTheEndStep)
     });
     ASSERT_TRUE(reported);
     // 9 calls finish the normal step, 15 run the end step (the double support
-    // of 3 cycles, then the end trajectory), one marks the stop as done.
-    EXPECT_EQ(phases, std::string(9, '2') + std::string(15, '4') + "5" + "0");
+    // of 3 cycles, then the end trajectory), one marks the stop as done, 25
+    // hold the start posture.
+    EXPECT_EQ(phases, std::string(9, '2') + std::string(15, '4') + std::string(26, '5') + "0");
     EXPECT_EQ(naowalk.mTotalStep, 2);
     EXPECT_FALSE(naowalk.IsLeftFootHold());  // the left foot makes the end step
 
     std::vector<float> expectedGains(9, 0.2f);
     expectedGains.insert(expectedGains.end(), 3, 0.2f);
     expectedGains.insert(expectedGains.end(), 12, 0.1f);
-    expectedGains.insert(expectedGains.end(), 2, 0.2f);
+    expectedGains.insert(expectedGains.end(), 1, 0.2f);
+    expectedGains.insert(expectedGains.end(), 26, 0.22f);  // the posture's gain while settling
     EXPECT_EQ(gains, expectedGains);
 
     size_t rotates = 0;
@@ -237,6 +239,78 @@ TEST_F(NaoWalkTest, StopFinishesTheStepThenMakesTheEndStep)
 
     // The next walk call starts from the start posture again.
     EXPECT_EQ(naowalk.mPhase, PREPARE);
+}
+
+// A walk call while the stop is under way lets the stop run on to its end
+// (reported true, start posture) and then starts a fresh walk; a stop left
+// unfinished long ago (a fall, a kick) is dropped and the walk starts afresh.
+TEST_F(NaoWalkTest, WalkCalledDuringAStopFinishesTheStopFirst)
+{
+    struct Case
+    {
+        const char* what;
+        int stopCalls;   // stop calls after the first normal step began
+        int idle;        // cycles with no engine call before walking again
+        bool finishes;   // the stop runs on before the walk starts afresh
+    };
+    const Case cases[] = {
+        {"in the double support", 10, 0, true},
+        {"in the end step", 18, 0, true},
+        {"holding the start posture", 30, 0, true},
+        {"end step left 10 cycles ago", 18, 10, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        WalkToPosture();
+        Quietly([&] {
+            for (int i = 0; i < 12; ++i)
+                Walk(0);
+            for (int i = 0; i < c.stopCalls; ++i)
+                StopWalk();
+        });
+        ASSERT_TRUE(naowalk.mPhase == LAST_STEP || naowalk.mPhase == STOP) << naowalk.mPhase;
+        wm.m_iCycle += c.idle;
+        std::string phases;
+        bool reported = false;
+        // Calls of the end step or of the hold in the start posture that left
+        // the legs alone (the one call that marks the stop done commands none).
+        int idleCalls = 0;
+        Quietly([&] {
+            for (int i = 0; i < 60 && !reported; ++i)
+            {
+                reported = Walk(0);
+                phases += static_cast<char>('0' + naowalk.mPhase);
+                const bool driven = naowalk.mPhase == LAST_STEP || (naowalk.mPhase == STOP && naowalk.mSettledCycles > 0);
+                if (!reported && driven && !AllLegsCommanded())
+                    ++idleCalls;
+            }
+        });
+        ASSERT_TRUE(reported) << phases;
+        EXPECT_EQ(idleCalls, 0) << phases;
+        if (c.finishes)
+        {
+            EXPECT_EQ(naowalk.mPhase, PREPARE);
+            // The stop's phases to its end, then the call that reports it.
+            EXPECT_EQ(phases.find('0'), phases.size() - 1) << phases;
+            EXPECT_EQ(phases.find_first_not_of("45"), phases.size() - 1) << phases;
+            EXPECT_GT(phases.size(), 1u) << phases;
+            // The next calls start a fresh walk: posture, then the start step.
+            int n = 0;
+            Quietly([&] { n = loop.RunUntil([] { return naowalk.ExecuteWalk(0); }, 200); });
+            EXPECT_GT(n, 0);
+            EXPECT_EQ(naowalk.mPhase, FIRST_STEP);
+            EXPECT_EQ(naowalk.mTotalStep, 0);
+        }
+        else
+        {
+            // Started afresh at once: the start posture, then the start step.
+            EXPECT_EQ(phases.find_first_not_of('0'), phases.size() - 1) << phases;
+            EXPECT_EQ(naowalk.mPhase, FIRST_STEP);
+            EXPECT_EQ(naowalk.mTotalStep, 0);
+        }
+    }
 }
 
 TEST_F(NaoWalkTest, StopInThePosturePhaseReportsOnTheThirdCall)

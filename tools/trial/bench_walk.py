@@ -62,6 +62,12 @@ TRIALS = {
     "cutturn": (8, -7, 0, 0),
     "cutsmall": (8, -7, 0, 0),
     "cutback": (8, -7, 0, 0),
+    "stopturnleft": (12, -8, 0, 0),
+    "stopturnright": (12, -8, 0, 0),
+    "walkstop": (10, -8, 0, 0),
+    "switchturn": (12, -8, 2, 0),
+    "switchon": (12, -8, 0, 0),
+    "stophold": (16, -8, 0, 0),
 }
 
 

@@ -216,20 +216,20 @@ Vector PointFromHere(double dAhead, double dLeft) {
 
 // The decision's walking skill called every cycle toward a point that
 // jumps while the walking engine is under way, as a defender's line point
-// does when the ball moves: 4 m ahead first; after 2 s (mid-walk) the point
-// jumps to (dAhead, dLeft) from where the robot then is; from 3 cycles
-// later on to (dAhead2, dLeft2) if that is not zero. The trial runs for its
-// whole time: the skill is called again after it reports completion, as
-// the decision does.
+// does when the ball moves: 4 m ahead first; after iJump cycles (mid-walk)
+// the point jumps to (dAhead, dLeft) from where the robot then is; from 3
+// cycles later on to (dAhead2, dLeft2) if that is not zero. The trial runs
+// for its whole time: the skill is called again after it reports
+// completion, as the decision does.
 Trial WalkCut(const char* name, const char* what, double dAhead, double dLeft, double dAhead2,
-              double dLeft2) {
+              double dLeft2, int iJump = 100) {
   return Trial{name, what, [=](int iCycle) {
                  static Vector vTarget;
                  if (iCycle == 0) vTarget = PointFromHere(4, 0);
-                 if (iCycle == 100) vTarget = PointFromHere(dAhead, dLeft);
-                 if (iCycle == 103 && (dAhead2 != 0 || dLeft2 != 0))
+                 if (iCycle == iJump) vTarget = PointFromHere(dAhead, dLeft);
+                 if (iCycle == iJump + 3 && (dAhead2 != 0 || dLeft2 != 0))
                    vTarget = PointFromHere(dAhead2, dLeft2);
-                 if (iCycle == 0 || iCycle == 100 || iCycle == 103)
+                 if (iCycle == 0 || iCycle == iJump || iCycle == iJump + 3)
                    std::printf("cut target %.2f %.2f at cycle %d\n", vTarget.Vx, vTarget.Vy, iCycle);
                  if (skill.WalkTo(vTarget, false)) std::printf("cut walk done at cycle %d\n", iCycle);
                  Trace();
@@ -245,6 +245,107 @@ const TrialRegistration kCuts[] = {
     TrialRegistration{WalkCut("cutsmall", "walk, then a point 0.25 m ahead (small steps)", 0.25, 0, 0, 0)},
     // The point jumps behind the robot, within the backward walk's reach.
     TrialRegistration{WalkCut("cutback", "walk, then a point 0.35 m behind (backward walk)", -0.35, 0, 0, 0)},
+    // After 5 s of walking (the gait at its steady speed) the point comes
+    // within the small steps' reach square to one side: the engine stops,
+    // and the small-step walk turns on the spot toward it.
+    TrialRegistration{WalkCut("stopturnleft", "walk 5 s, then a point 0.25 m to the left (stop, turn)",
+                              0, 0.25, 0, 0, 250)},
+    TrialRegistration{WalkCut("stopturnright", "walk 5 s, then a point 0.25 m to the right (stop, turn)",
+                              0, -0.25, 0, 0, 250)},
 };
+
+}  // namespace
+
+namespace {
+
+// The decision's stop of a walk under way (its situation changed): the
+// walking skill toward the point 4 m ahead for 5 s, then the skill's
+// WalkStop until it reports completion, then marking time.
+const TrialRegistration kWalkStop{
+    Trial{"walkstop", "walk 5 s, then the decision's stop of the walk, then mark time",
+          [](int iCycle) {
+            static Vector vTarget;
+            static int iStage = 0;  // 0 walking, 1 stopping, 2 marking time
+            if (iCycle == 0) vTarget = PointFromHere(4, 0);
+            if (iCycle == 250) iStage = 1;
+            if (iStage == 0) {
+              skill.WalkTo(vTarget, false);
+            } else if (iStage == 1) {
+              if (skill.WalkStop(false)) {
+                std::printf("walk stopped at cycle %d\n", iCycle);
+                iStage = 2;
+              }
+            } else {
+              ACT.StaticWalk();
+            }
+            Trace();
+            return false;
+          }}};
+
+}  // namespace
+
+namespace {
+
+// A free man whose situation changes mid-walk: the decision clears every
+// skill and motion and walks to the new situation's point at once. The
+// walking skill toward the point 4 m ahead for 5 s, then the clearing and
+// the walking skill toward (dAhead, dLeft) from where the robot then is.
+Trial WalkSwitch(const char* name, const char* what, double dAhead, double dLeft) {
+  return Trial{name, what, [=](int iCycle) {
+                 static Vector vTarget;
+                 if (iCycle == 0) vTarget = PointFromHere(4, 0);
+                 if (iCycle == 250) {
+                   skill.ClearAll();
+                   ACT.ClearAll();
+                   vTarget = PointFromHere(dAhead, dLeft);
+                   std::printf("switch to %.2f %.2f at cycle %d\n", vTarget.Vx, vTarget.Vy, iCycle);
+                 }
+                 skill.WalkTo(vTarget, false);
+                 Trace();
+                 return false;
+               }};
+}
+
+const TrialRegistration kSwitches[] = {
+    TrialRegistration{WalkSwitch("switchturn", "walk 5 s, then a new point 2 m at 60 degrees right",
+                                 1, -1.73)},
+    TrialRegistration{WalkSwitch("switchon", "walk 5 s, then a new point 3 m ahead", 3, 0)},
+};
+
+}  // namespace
+
+namespace {
+
+// Whether a robot that holds still can set off again: the walking skill
+// toward the point 4 m ahead for 5 s, the decision's stop of the walk, the
+// walking engine's start posture held for 3 s, then the walking skill
+// toward the point 2 m ahead.
+const TrialRegistration kStopHold{
+    Trial{"stophold", "walk 5 s, stop, hold the start posture 3 s, walk 2 m on",
+          [](int iCycle) {
+            static Vector vTarget;
+            static int iStage = 0;  // 0 walking, 1 stopping, 2 holding, 3 walking on
+            static int iHeld = 0;
+            if (iCycle == 0) vTarget = PointFromHere(4, 0);
+            if (iCycle == 250) iStage = 1;
+            if (iStage == 0) {
+              skill.WalkTo(vTarget, false);
+            } else if (iStage == 1) {
+              if (skill.WalkStop(false)) iStage = 2;
+            } else if (iStage == 2) {
+              naowalk.ExecutePrepare();
+              if (++iHeld == 150) {
+                skill.ClearAll();
+                ACT.ClearAll();
+                vTarget = PointFromHere(2, 0);
+                std::printf("walk on at cycle %d\n", iCycle);
+                iStage = 3;
+              }
+            } else {
+              skill.WalkTo(vTarget, false);
+            }
+            Trace();
+            return false;
+          }}};
 
 }  // namespace
