@@ -80,6 +80,23 @@ bool WalkTwoEngineSteps(SkillDriver& d) {
   return steps == 2 && skill.m_iWalkType == 2;
 }
 
+// Calls `call` while the engine runs its stop: the calls report not done
+// and begin no keyframe motion, and the stop takes more than three calls.
+// Returns the record of the call that saw the engine back in its start
+// posture.
+CallRecord RunTheEnginesStop(SkillDriver& d, const std::function<int()>& call, const char* what) {
+  CallRecord r = d.Call(call);
+  int stopping = 0;
+  for (; stopping < 100 && naowalk.mPhase != PREPARE; ++stopping) {
+    EXPECT_EQ(r.result, 0) << what << ": not done while the engine stops";
+    EXPECT_FALSE(r.started) << what << ": no keyframe motion while the engine stops";
+    EXPECT_NE(naowalk.mSlowGain, naowalk.mWalkingSlowGain) << what << ": the engine runs its stop";
+    r = d.Call(call);
+  }
+  EXPECT_GT(stopping, 3) << what << ": the stop step takes its cycles";
+  return r;
+}
+
 // The walking engine is two steps into a walk toward (3, 0) when the
 // target jumps near the player (as a defender's point does when the ball
 // moves): the engine ends the walk with its stop step before the walk is
@@ -107,16 +124,8 @@ TEST(WalkToTest, TheWalkingEngineStopsBeforeTheWalkEndsOrChangesMode) {
     // The stop runs on the engine's clock; joints held at 0 from here let
     // the driver recognise the motion that follows.
     d.followJoints = false;
-    CallRecord r = d.Call(walk);
-    int stopping = 0;
-    for (; stopping < 100 && naowalk.mPhase != PREPARE; ++stopping) {
-      EXPECT_EQ(r.result, 0) << c.what << ": not done while the engine stops";
-      EXPECT_FALSE(r.started) << c.what << ": no keyframe motion while the engine stops";
-      EXPECT_NE(naowalk.mSlowGain, naowalk.mWalkingSlowGain) << c.what << ": the engine runs its stop";
-      r = d.Call(walk);
-    }
+    CallRecord r = RunTheEnginesStop(d, walk, c.what);
     ASSERT_EQ(naowalk.mPhase, PREPARE) << c.what;
-    EXPECT_GT(stopping, 3) << c.what << ": the stop step takes its cycles";
     // The call that saw the stop complete goes on at once.
     EXPECT_EQ(r.result, c.result) << c.what;
     EXPECT_EQ(r.played, c.next) << c.what;
@@ -154,16 +163,8 @@ TEST(WalkToTest, AWalkLeftMidStepEndsWithTheEnginesStop) {
       next = [] { return skill.WalkStop(false) ? 1 : 0; };
     }
     d.followJoints = false;
-    CallRecord r = d.Call(next);
-    int stopping = 0;
-    for (; stopping < 100 && naowalk.mPhase != PREPARE; ++stopping) {
-      EXPECT_EQ(r.result, 0) << c.what << ": not done while the engine stops";
-      EXPECT_FALSE(r.started) << c.what << ": no keyframe motion while the engine stops";
-      EXPECT_NE(naowalk.mSlowGain, naowalk.mWalkingSlowGain) << c.what << ": the engine runs its stop";
-      r = d.Call(next);
-    }
+    CallRecord r = RunTheEnginesStop(d, next, c.what);
     ASSERT_EQ(naowalk.mPhase, PREPARE) << c.what;
-    EXPECT_GT(stopping, 3) << c.what << ": the stop step takes its cycles";
     std::vector<CallRecord> after{r};
     for (int i = 0; i < 30 && r.result == 0; ++i) after.push_back(r = d.Call(next));
     const std::vector<Played> begun = SkillDriver::Begun(after);
