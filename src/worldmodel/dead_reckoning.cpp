@@ -22,6 +22,13 @@ void DeadReckoning::Step(const Body& b, double bodyAng) {
     haveFoot_ = false;
     return;
   }
+  // Damaged sensor numbers (inf, NaN) would stay in the reckoning until the
+  // next fix: such a cycle counts as no motion.
+  const Vector& support = left ? b.leftAnkle : b.rightAnkle;
+  if (!std::isfinite(b.yawRate) || !std::isfinite(support.Vx) || !std::isfinite(support.Vy)) {
+    haveFoot_ = false;
+    return;
+  }
   turn_ += b.yawRate * b.dt;
 
   // The supporting ankle relative to the torso, turned into the field frame
@@ -30,9 +37,8 @@ void DeadReckoning::Step(const Body& b, double bodyAng) {
   const double h = (haveFacing_ ? BodyAngle() : bodyAng) * kPi / 180;
   const double c = std::cos(h);
   const double s = std::sin(h);
-  const Vector& ankle = left ? b.leftAnkle : b.rightAnkle;
   // Right is (s, -c), forward is (c, s).
-  const Vector foot(s * ankle.Vx + c * ankle.Vy, -c * ankle.Vx + s * ankle.Vy, 0);
+  const Vector foot(s * support.Vx + c * support.Vy, -c * support.Vx + s * support.Vy, 0);
   if (haveFoot_ && leftSupport_ == left) {
     travel_ = travel_ - (foot - lastFoot_);
     if (travel_.GetMod() > kMaxTravel) travel_.SetMod(kMaxTravel);

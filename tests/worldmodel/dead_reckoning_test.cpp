@@ -98,6 +98,28 @@ TEST(DeadReckoning, ChangingTheSupportingFootDoesNotMoveTheRobot) {
   EXPECT_NEAR(r.Position().Vy, 0, 1e-9);
 }
 
+// A damaged gyroscope or joint reading leaves the reckoned pose where it was.
+TEST(DeadReckoning, ADamagedReadingIsNoMotion) {
+  const double kBad[] = {std::nan(""), HUGE_VAL, -HUGE_VAL};
+  for (const double bad : kBad) {
+    for (int field = 0; field < 2; ++field) {
+      DeadReckoning r;
+      r.FixPosition(Vector(1, 2, 0));
+      r.FixFacing(30);
+      DeadReckoning::Body b = Standing(true, 20);
+      r.Step(b, 30);
+      if (field == 0) {
+        b.yawRate = bad;
+      } else {
+        b.leftAnkle = Vector(bad, 0, -0.3);
+      }
+      r.Step(b, 30);
+      EXPECT_TRUE(std::isfinite(r.BodyAngle())) << bad << " " << field;
+      EXPECT_TRUE(std::isfinite(r.Position().Vx) && std::isfinite(r.Position().Vy)) << bad << " " << field;
+    }
+  }
+}
+
 TEST(DeadReckoning, UsedOnlyAfterTheCamerasGapAndWithinItsBounds) {
   DeadReckoning r;
   EXPECT_FALSE(r.PositionBlind()) << "no fix yet";
