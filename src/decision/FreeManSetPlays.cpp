@@ -407,10 +407,7 @@ bool WalkOut(Decision& d) {
     // Standing on the ball: away means towards our goal.
     const Vector fromBall = self - ball;
     const double away = fromBall.GetMod() < 0.05 ? (Vector(-10.5, 0, 0) - ball).GetXYAngle() : fromBall.GetXYAngle();
-    const double toBall = WorldModel::NormalizeAng((ball - self).GetXYAngle() - wm.m_dBodyAng);
-    d.bWalkOutBack = std::fabs(toBall) < 90;
-    const double walk = d.bWalkOutBack ? wm.m_dBodyAng + 180 : wm.m_dBodyAng;
-    const double off = std::max(-kOutSpread, std::min(kOutSpread, WorldModel::NormalizeAng(walk - away)));
+    const double off = std::max(-kOutSpread, std::min(kOutSpread, WorldModel::NormalizeAng(wm.m_dBodyAng - away)));
     d.dWalkOutDir = WorldModel::NormalizeAng(away + off);
     Vector out;
     if (!OutOnTheCircle(self, ball, d.dWalkOutDir, out) || !InsideField(out)) d.dWalkOutDir = away;
@@ -422,8 +419,7 @@ bool WalkOut(Decision& d) {
   if (!OutOnTheCircle(self, ball, d.dWalkOutDir, out)) out = self;
   // Straight away from the ball leads off the field: out towards our goal.
   if (!InsideField(out)) out = ClearOfBall(self);
-  const bool bDone = d.bWalkOutBack ? toSkill.WalkToBack(out, false) : toSkill.WalkTo(out, false);
-  if (!bDone) return true;
+  if (!toSkill.WalkTo(out, false)) return true;
   d.ClearAll();
   d.Motion_State = ACTION_READY;
   d.bWalkingOut = false;

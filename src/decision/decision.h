@@ -127,11 +127,9 @@ class Decision {
   // the ball, or nobody would go for it.
   int iHoldingTaker = 0;
   // A walk out of the other side's set-play circle under way (ended by a
-  // change of play mode too), its direction (degrees) and whether the robot
-  // walks it backward.
+  // change of play mode too) and its direction (degrees).
   bool bWalkingOut = false;
   double dWalkOutDir = 0;
-  bool bWalkOutBack = false;
   Vector Urgency_Defend_Point1 = Vector(0, 0, -1);
   Vector Urgency_Defend_Point2 = Vector(0, 0, -1);
   Vector Urgency_Defend_Point3 = Vector(0, 0, -1);

@@ -96,10 +96,6 @@ bool SkillRequests::WalkToForward(Vector vTarget, bool bClear) {
   return Ask(Call("skill.WalkToForward", vTarget, 0, 0, false, bClear),
              [=] { return skill.WalkToForward(vTarget, bClear); });
 }
-bool SkillRequests::WalkToBack(Vector vTarget, bool bClear) {
-  return Ask(Call("skill.WalkToBack", vTarget, 0, 0, false, bClear),
-             [=] { return skill.WalkToBack(vTarget, bClear); });
-}
 bool SkillRequests::MicroAdjust(Vector vTarget, bool stop, bool clear) {
   return Ask(Call("skill.MicroAdjust", vTarget, 0, 0, stop, clear),
              [=] { return skill.MicroAdjust(vTarget, stop, clear); });

@@ -52,7 +52,6 @@ class SkillRequests {
   bool WalkStop(bool bClear);
   bool WalkTo(Vector vTarget, bool bClear);
   bool WalkToForward(Vector vTarget, bool bClear);
-  bool WalkToBack(Vector vTarget, bool bClear);
   bool MicroAdjust(Vector vTarget, bool stop, bool clear);
   bool MicroAdjustForShoot(Vector vTarget, bool stop, bool clear);
   bool MicroAdjustForFreeKick(Vector vTarget, bool stop, bool clear);

@@ -4,7 +4,6 @@
 #include "motion/acthandle.h"
 #include "skills/skill.h"
 #include "skills/skill_parts.h"
-#include "walk/naowalk.h"
 #include "worldmodel/worldmodel.h"
 
 using skillparts::Bearing;
@@ -66,9 +65,6 @@ bool Skill::WalkToBack(Vector vTargetPos, bool bClear) {
     return true;
   };
   if (bClear) return finish();
-  // Called straight after a walk of the engine (the decision walking out of
-  // a set play's circle): the engine ends its step first, as in WalkTo.
-  if (naowalk.IsMidStep() && !naowalk.ExecuteStop()) return false;
 
   // End phase: a few more gait cycles by the remaining distance.
   if (bNeedEnd) {

@@ -2,6 +2,7 @@
 // ball, urgent defence, set plays and the modes they have no branch for.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -479,20 +480,19 @@ TEST(DefendManOtherModes, KickInsReportEveryCycleAndStand) {
 }
 
 // The other side's kick-in, free kick, goal kick or corner with a defender
-// inside 2.6 m of the ball: it walks out to 2.8 m from the ball at once, with
-// the least turning: backward when the ball lies in front, forward when
-// behind, along its back or its facing turned to within 60 degrees of
-// straight away from the ball (straight away when that would leave the
-// field, and towards our goal when that does too or it stands on the ball).
-// Out of the circle it walks no more; in our own set plays it stands.
+// inside 2.6 m of the ball: it walks out to 2.8 m from the ball at once,
+// along its facing turned to within 60 degrees of straight away from the ball
+// (straight away when that would leave the field, and towards our goal when
+// that does too or it stands on the ball). Out of the circle it walks out no
+// more; in our own set plays it stands.
 struct KeepOffCase {
   const char* name;
   const char* mode;
   Vector self;
   double facing;
   Vector ball;
-  const char* walk;  // the request, or "" for none
-  bool exact;        // the target below is exact; else only its properties are checked
+  bool walks;
+  bool exact;  // the target below is exact; else only its properties are checked
   Vector target;
 };
 
@@ -504,48 +504,45 @@ TEST_P(DefendManKeepOff, WalksOutOfTheBallsCircle) {
   d.SetPlayMode(c.mode);
   d.SetPose(c.self.Vx, c.self.Vy, c.facing);
   d.SetBall(c.ball.Vx, c.ball.Vy);
-  const std::string walk = c.walk;
   testing::internal::CaptureStdout();
   d.Cycle();
   testing::internal::GetCapturedStdout();
-  if (walk.empty()) {
+  if (!c.walks) {
     EXPECT_TRUE(d.Calls().empty());
     return;
   }
-  ASSERT_EQ(d.Actions(), Names({walk}));
-  const Vector t = d.First(walk).vTarget;
+  ASSERT_EQ(d.Actions(), Names({"skill.WalkTo"}));
+  const Vector t = d.First("skill.WalkTo").vTarget;
   EXPECT_NEAR(std::hypot(t.Vx - c.ball.Vx, t.Vy - c.ball.Vy), 2.8, 1e-9);
   if (c.exact) {
     EXPECT_NEAR(t.Vx, c.target.Vx, 1e-3);
     EXPECT_NEAR(t.Vy, c.target.Vy, 1e-3);
-  }
-  if (!c.exact) {
+  } else {
     // The way out: at most 60 degrees off straight away from the ball, and
-    // no turn before it (the back or the front points along it within 20
-    // degrees).
+    // turned from the facing only by what lies beyond those 60 degrees.
     const double way = std::atan2(t.Vy - c.self.Vy, t.Vx - c.self.Vx) * 180 / M_PI;
     const double away = std::atan2(c.self.Vy - c.ball.Vy, c.self.Vx - c.ball.Vx) * 180 / M_PI;
-    const double along = walk == "skill.WalkToBack" ? c.facing + 180 : c.facing;
+    const double beyond = std::max(0.0, std::fabs(WorldModel::NormalizeAng(c.facing - away)) - 60);
     EXPECT_LE(std::fabs(WorldModel::NormalizeAng(way - away)), 60 + 1e-6);
-    EXPECT_LE(std::fabs(WorldModel::NormalizeAng(way - along)), 20);
+    EXPECT_NEAR(std::fabs(WorldModel::NormalizeAng(way - c.facing)), beyond, 1e-6);
   }
   // The same walk goes on until it is done; out of the circle, the walk out
   // is not begun again (at a goal kick or corner the walk to the defender's
   // set-play place follows).
   d.Cycle();
-  ASSERT_EQ(d.Actions(), Names({walk}));
-  EXPECT_NEAR(d.First(walk).vTarget.Vx, t.Vx, 1e-9);
-  EXPECT_NEAR(d.First(walk).vTarget.Vy, t.Vy, 1e-9);
-  d.Answer(walk, true);
+  ASSERT_EQ(d.Actions(), Names({"skill.WalkTo"}));
+  EXPECT_NEAR(d.First("skill.WalkTo").vTarget.Vx, t.Vx, 1e-9);
+  EXPECT_NEAR(d.First("skill.WalkTo").vTarget.Vy, t.Vy, 1e-9);
+  d.Answer("skill.WalkTo", true);
   testing::internal::CaptureStdout();
   d.Cycle();
   testing::internal::GetCapturedStdout();
   d.SetPose(t.Vx, t.Vy, c.facing);
+  d.Answer("skill.WalkTo", false);
   for (int i = 0; i < 2; ++i) {
     testing::internal::CaptureStdout();
     d.Cycle();
     testing::internal::GetCapturedStdout();
-    EXPECT_FALSE(d.Called("skill.WalkToBack"));
     for (const DecisionCall& call : d.Calls()) {
       EXPECT_GT(std::hypot(call.vTarget.Vx - t.Vx, call.vTarget.Vy - t.Vy), 0.5) << call.sName;
     }
@@ -555,35 +552,38 @@ TEST_P(DefendManKeepOff, WalksOutOfTheBallsCircle) {
 INSTANTIATE_TEST_SUITE_P(
     Modes, DefendManKeepOff,
     testing::Values(
-        // 1 m straight behind the ball, facing it: backward, 2.8 m straight behind it.
-        KeepOffCase{"KickInBehind", "KickIn_Right", Vector(-4, 6, 0), 0, Vector(-3, 6, 0), "skill.WalkToBack", true,
+        // 1 m straight behind the ball, facing away from it: 2.8 m straight behind it.
+        KeepOffCase{"KickInBehind", "KickIn_Right", Vector(-4, 6, 0), 180, Vector(-3, 6, 0), true, true,
                     Vector(-5.8, 6, 0)},
-        KeepOffCase{"FreeKickBehind", "free_kick_right", Vector(-4, 0, 0), 0, Vector(-3, 0, 0), "skill.WalkToBack",
-                    true, Vector(-5.8, 0, 0)},
-        // Facing away from the ball: forward.
-        KeepOffCase{"FreeKickFacingAway", "free_kick_right", Vector(-4, 0, 0), 180, Vector(-3, 0, 0), "skill.WalkTo",
-                    true, Vector(-5.8, 0, 0)},
+        KeepOffCase{"FreeKickBehind", "free_kick_right", Vector(-4, 0, 0), 180, Vector(-3, 0, 0), true, true,
+                    Vector(-5.8, 0, 0)},
+        // Facing across: 60 degrees off straight away, no turn.
+        KeepOffCase{"FreeKickFacingAcross", "free_kick_right", Vector(-4, 0, 0), 120, Vector(-3, 0, 0), true, false,
+                    Vector()},
+        // Facing the ball: turned 120 degrees, not 180.
+        KeepOffCase{"KickInFacingTheBall", "KickIn_Right", Vector(-4, 5, 0), 0, Vector(-3, 5, 0), true, false,
+                    Vector()},
         // Outside the field beside the ball: into the field towards our goal.
-        KeepOffCase{"KickInOutsideTheField", "KickIn_Right", Vector(-3, 7.5, 0), 0, Vector(-3, 7, 0), "skill.WalkTo",
-                    true, Vector(-3 - 2.8 * 7.5 / std::hypot(7.5, 7), 7 - 2.8 * 7 / std::hypot(7.5, 7), 0)},
+        KeepOffCase{"KickInOutsideTheField", "KickIn_Right", Vector(-3, 7.5, 0), 0, Vector(-3, 7, 0), true, true,
+                    Vector(-3 - 2.8 * 7.5 / std::hypot(7.5, 7), 7 - 2.8 * 7 / std::hypot(7.5, 7), 0)},
         // On the ball: towards our goal.
-        KeepOffCase{"FreeKickOnTheBall", "free_kick_right", Vector(2, 0, 0), 0, Vector(2, 0, 0), "skill.WalkToBack",
-                    true, Vector(-0.8, 0, 0)},
+        KeepOffCase{"FreeKickOnTheBall", "free_kick_right", Vector(2, 0, 0), 180, Vector(2, 0, 0), true, true,
+                    Vector(-0.8, 0, 0)},
         // Their goal kick as in a match: 1.48 m from the ball, facing 65
-        // degrees left of it; before, it turned 125 degrees on the spot for
-        // 4 s first.
-        KeepOffCase{"GoalKickFacingAcross", "goal_kick_right", Vector(8.05, -0.34, 0), -52, Vector(9.5, 0, 0),
-                    "skill.WalkToBack", false, Vector()},
-        // Their corner, the ball behind on its right: forward along its facing.
-        KeepOffCase{"CornerBallBehind", "corner_kick_right", Vector(-9, -3, 0), 80, Vector(-10.458, -3.983, 0),
-                    "skill.WalkTo", false, Vector()},
+        // degrees left of it; walking to its place it turned 125 degrees on
+        // the spot first.
+        KeepOffCase{"GoalKickFacingAcross", "goal_kick_right", Vector(8.05, -0.34, 0), -52, Vector(9.5, 0, 0), true,
+                    false, Vector()},
+        // Their corner, the ball behind on its right: along its facing.
+        KeepOffCase{"CornerBallBehind", "corner_kick_right", Vector(-9, -3, 0), 80, Vector(-10.458, -3.983, 0), true,
+                    false, Vector()},
         // 2.7 m away is far enough; our own set plays: no walk.
-        KeepOffCase{"KickInFarEnough", "KickIn_Right", Vector(-5.7, 6, 0), 0, Vector(-3, 6, 0), "", false, Vector()},
+        KeepOffCase{"KickInFarEnough", "KickIn_Right", Vector(-5.7, 6, 0), 0, Vector(-3, 6, 0), false, false, Vector()},
         // 2.55 m away is not: the walk out begins inside 2.6 m.
-        KeepOffCase{"KickInJustInside", "KickIn_Right", Vector(-5.55, 6, 0), 0, Vector(-3, 6, 0), "skill.WalkToBack",
-                    true, Vector(-5.8, 6, 0)},
-        KeepOffCase{"OurKickIn", "KickIn_Left", Vector(-4, 6, 0), 0, Vector(-3, 6, 0), "", false, Vector()},
-        KeepOffCase{"OurFreeKick", "free_kick_left", Vector(-4, 0, 0), 0, Vector(-3, 0, 0), "", false, Vector()}),
+        KeepOffCase{"KickInJustInside", "KickIn_Right", Vector(-5.55, 6, 0), 180, Vector(-3, 6, 0), true, true,
+                    Vector(-5.8, 6, 0)},
+        KeepOffCase{"OurKickIn", "KickIn_Left", Vector(-4, 6, 0), 0, Vector(-3, 6, 0), false, false, Vector()},
+        KeepOffCase{"OurFreeKick", "free_kick_left", Vector(-4, 0, 0), 0, Vector(-3, 0, 0), false, false, Vector()}),
     [](const testing::TestParamInfo<KeepOffCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

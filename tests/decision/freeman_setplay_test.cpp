@@ -417,9 +417,9 @@ TEST(OppGoalKick, LeftRoleOnlyReports) {
 }
 
 // A free man near the ball at the other side's set play walks out to 2.8 m
-// from it first, whatever its role: backward with the ball in front, forward
-// with the ball behind (the walk out itself is tested with the defenders);
-// then the right role walks on to its place.
+// from it first, whatever its role, along its facing turned to within 60
+// degrees of straight away from the ball (the walk out itself is tested with
+// the defenders); then the right role walks on to its place.
 struct OppWalkOutRow {
   const char* name;
   const char* mode;
@@ -427,18 +427,17 @@ struct OppWalkOutRow {
   double selfX, selfY, facing;
   double ballX, ballY;
   SITUATION_FREEMAN situation;
-  const char* walk;
   double outX, outY;  // where the walk out ends
 };
 
 const OppWalkOutRow kOppWalkOut[] = {
-    {"GoalKickLeftRole", "goal_kick_right", 10, 8, 0, 0, 9, 0, GOALKICKOPP_LEFT, "skill.WalkToBack", 6.2, 0},
-    {"GoalKickRightRole", "goal_kick_right", 9, 8, -0.5, 180, 9, -0.5, GOALKICKOPP_RIGHT, "skill.WalkTo", 6.2, -0.5},
-    {"KickInTaker", "KickIn_Right", 9, -2, 5, 90, -2, 6.95, KICKINOPP_DEFEND, "skill.WalkToBack", -2, 4.15},
-    // The ball behind on its right: forward along its facing, 53.7 degrees
-    // off straight away from the ball.
-    {"CornerBallBehind", "corner_kick_right", 11, -9, -2, 0, -10.458, -3.983, CORNERKICKOPP_DEFEND, "skill.WalkTo",
-     -8.481207, -2},
+    {"GoalKickLeftRole", "goal_kick_right", 10, 8, 0, 180, 9, 0, GOALKICKOPP_LEFT, 6.2, 0},
+    {"GoalKickRightRole", "goal_kick_right", 9, 8, -0.5, 180, 9, -0.5, GOALKICKOPP_RIGHT, 6.2, -0.5},
+    // Facing along the side line: 60 degrees off straight away from the ball.
+    {"KickInTaker", "KickIn_Right", 9, -2, 5, 0, -2, 6.95, KICKINOPP_DEFEND, -0.910184, 4.370794},
+    // The ball behind on its right: along its facing, 53.7 degrees off
+    // straight away from the ball.
+    {"CornerBallBehind", "corner_kick_right", 11, -9, -2, 0, -10.458, -3.983, CORNERKICKOPP_DEFEND, -8.481207, -2},
 };
 
 class OppWalkOut : public testing::TestWithParam<OppWalkOutRow> {};
@@ -451,19 +450,18 @@ TEST_P(OppWalkOut, OutOfTheCircleFirst) {
   d.SetBall(r.ballX, r.ballY);
   QuietCycle(d);
   EXPECT_EQ(decision.Freeman_Situation, r.situation);
-  ASSERT_EQ(d.Actions(), Names({r.walk}));
-  const Vector out = d.First(r.walk).vTarget;
+  ASSERT_EQ(d.Actions(), Names({"skill.WalkTo"}));
+  const Vector out = d.First("skill.WalkTo").vTarget;
   EXPECT_NEAR(std::hypot(out.Vx - r.ballX, out.Vy - r.ballY), 2.8, 1e-9);
   EXPECT_NEAR(out.Vx, r.outX, 1e-6);
   EXPECT_NEAR(out.Vy, r.outY, 1e-6);
   EXPECT_EQ(d.State(), WALK_PERIOD);
   // Out: the role's own walk (the left role of a goal kick only reports).
-  d.Answer(r.walk, true);
+  d.Answer("skill.WalkTo", true);
   QuietCycle(d);
   d.SetPose(out.Vx, out.Vy, r.facing);
-  d.Answer(r.walk, false);
+  d.Answer("skill.WalkTo", false);
   QuietCycle(d);
-  EXPECT_FALSE(d.Called("skill.WalkToBack"));
   for (const DecisionCall& call : d.Calls()) {
     EXPECT_GT(std::hypot(call.vTarget.Vx - r.ballX, call.vTarget.Vy - r.ballY), 2.8 - 1e-9) << call.sName;
   }
