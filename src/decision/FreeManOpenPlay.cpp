@@ -124,11 +124,10 @@ void Decision::EstimateSituationUpdate_FreeMan() {
 int Decision::FreeManNearerToBall(double dRecent) {
   // Seen lately (in open play within the last second) and not lying: a
   // team-mate on the ground is stored with z = -100. Two about equally near
-  // players (within the margin)
-  // leave the ball to the lower uniform number: with the margin alone both
-  // went, stood at the ball together and took each other's stand points (two
-  // attackers 0.26 m from the ball for 15 s in a match); a tie broken by
-  // distance alone swapped the roles at every step.
+  // players (within the margin) leave the ball to the lower uniform number:
+  // with the margin alone both went, stood at the ball together and took each
+  // other's stand points (two attackers 0.26 m from the ball for 15 s in a
+  // match); a tie broken by distance alone swapped the roles at every step.
   const double kMargin = 0.4;
   const int me = wm.GetUnum();
   const double dMine = wm.GetDistInXY(wm.m_vSelfPos, wm.m_vBallPos);

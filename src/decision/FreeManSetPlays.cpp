@@ -147,11 +147,11 @@ const double kSideLineBand = 0.6;
 const double kSideLineY = 7.0;
 // A corner ball (this near the other side's goal line and this near a side
 // line) is pushed along the goal line towards the goal. The referee puts the
-// ball of a corner kick on the goal line 3.98 m from the goal's middle
-// (10.458, +-3.983), whichever side of the goal it went out; kicked at the goal
-// from there, the stand point lay outside the field, the ball's estimate
-// wandered 0.35 m beyond the line and the taker stood 0.57 m from the ball
-// until it was dropped (two corners of a match).
+// ball of a corner kick on the goal line 3.98 m from the goal's middle, not on
+// the corner: at (10.458, -3.983) for two corners of a match whose balls went
+// out at y = -2.25 and -4.0. Kicked at the goal from there, the stand point
+// lay outside the field, the ball's estimate wandered 0.35 m beyond the line
+// and the taker stood 0.57 m from the ball until it was dropped.
 const double kGoalLineX = 10.5;
 const double kCornerBand = 3.5;
 // The push: along the line, turned this far into the field, from this far
@@ -403,8 +403,8 @@ bool WalkOut(Decision& d) {
   if (!d.bWalkingOut) {
     if (!TooNearBall()) return false;
     // Begin: the direction is kept for the whole walk, so the target stays
-    // where it is while the robot walks along it.
-    // Standing on the ball: away means towards our goal.
+    // where it is while the robot walks along it. Standing on the ball, away
+    // means towards our goal.
     const Vector fromBall = self - ball;
     const double away = fromBall.GetMod() < 0.05 ? (Vector(-10.5, 0, 0) - ball).GetXYAngle() : fromBall.GetXYAngle();
     const double off = std::max(-kOutSpread, std::min(kOutSpread, WorldModel::NormalizeAng(wm.m_dBodyAng - away)));
