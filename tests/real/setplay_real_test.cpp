@@ -333,7 +333,10 @@ TEST_P(RealOurSetPlay, DISABLED_OurTakerReachesTheBall) {
 // stood outside the line beside the ball (free kick, corner); in front of the
 // ball (corner). With the corner's start outside the field: corner 3 of 4,
 // ball on the corner 2 of 4 (the misses stand 0.3-0.5 m from the ball at the
-// start, turning towards the push, until the drop).
+// start, turning towards the push, until the drop). Later, with the push from
+// the referee's corner spot: CornerSpot and CornerSpotRight 5 of 6 each
+// (before 1 of 3 and 0 of 3), kick-in 4 of 6, free kick 5 of 6, corner 1 of 3,
+// ball on the corner 2 of 3; most misses fell within 2 s of the placement.
 TEST_P(RealOurSetPlay, DISABLED_OurTakerTouchesTheBallBeforeItIsDropped) {
   REQUIRE_REAL_SERVER();
   const Scenario s = GetParam();
