@@ -336,7 +336,9 @@ TEST_P(RealOurSetPlay, DISABLED_OurTakerReachesTheBall) {
 // start, turning towards the push, until the drop). Later, with the push from
 // the referee's corner spot: CornerSpot and CornerSpotRight 5 of 6 each
 // (before 1 of 3 and 0 of 3), kick-in 4 of 6, free kick 5 of 6, corner 1 of 3,
-// ball on the corner 2 of 3; most misses fell within 2 s of the placement.
+// ball on the corner 2 of 3. Of the misses of the first four rows three fell
+// within 2 s of the placement; two kick-ins stood 3 s at the push's start,
+// then walked through 0.15-0.21 m beside the ball.
 TEST_P(RealOurSetPlay, DISABLED_OurTakerTouchesTheBallBeforeItIsDropped) {
   REQUIRE_REAL_SERVER();
   const Scenario s = GetParam();
