@@ -202,14 +202,17 @@ bool Decision::DefendMan_DO() {
       bFirstCheck = true;
       Motion_State = ACTION_READY;
     }
+    // At the other side's, out of the ball's circle first.
+    const bool bTheirs = wm.IsGoalKickOpp() || wm.IsCornerKickOpp();
+    if (bTheirs && setplay::WalkOut(*this)) return true;
     if (pForm != nullptr) SetPlayWalk(setplay::ClearOfBall(pForm->vSetPlay));
   } else if (wm.IsGameOver()) {
     GameOver();
   } else if ((wm.IsKickInOpp() || setplay::IsFreeKickOpp()) &&
-             (setplay::TooNearBall() || Motion_State == WALK_PERIOD)) {
+             (setplay::TooNearBall() || bWalkingOut)) {
     // The other side's kick-in or free kick: a defender near the ball walks
     // out of its circle; elsewhere it stands as in our own.
-    SetPlayWalk(setplay::ClearOfBall(wm.m_vSelfPos));
+    setplay::WalkOut(*this);
   } else {
     std::cout << "There was something wrong with FreeMan_DO!!!" << '\n';
   }

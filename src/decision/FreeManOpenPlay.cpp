@@ -121,14 +121,13 @@ void Decision::EstimateSituationUpdate_FreeMan() {
   Freeman_Situation = sit;
 }
 
-int Decision::FreeManNearerToBall() {
-  // Seen within the last second and not lying: a team-mate on the ground is
-  // stored with z = -100. Two about equally near players (within the margin)
-  // leave the ball to the lower uniform number: with the margin alone both
-  // went, stood at the ball together and took each other's stand points (two
-  // attackers 0.26 m from the ball for 15 s in a match); a tie broken by
-  // distance alone swapped the roles at every step.
-  const double kRecent = 1.0;
+int Decision::FreeManNearerToBall(double dRecent) {
+  // Seen lately (in open play within the last second) and not lying: a
+  // team-mate on the ground is stored with z = -100. Two about equally near
+  // players (within the margin) leave the ball to the lower uniform number:
+  // with the margin alone both went, stood at the ball together and took each
+  // other's stand points (two attackers 0.26 m from the ball for 15 s in a
+  // match); a tie broken by distance alone swapped the roles at every step.
   const double kMargin = 0.4;
   const int me = wm.GetUnum();
   const double dMine = wm.GetDistInXY(wm.m_vSelfPos, wm.m_vBallPos);
@@ -137,7 +136,7 @@ int Decision::FreeManNearerToBall() {
   for (int u = 7; u <= 11; ++u) {
     if (u == me || u == iHoldingTaker) continue;
     const VecPosInfo& mate = wm.m_TeamMate[u - 1];
-    if (!wm.SeenStandingWithin(mate, kRecent)) continue;
+    if (!wm.SeenStandingWithin(mate, dRecent)) continue;
     const double d = wm.GetDistInXY(mate.vPos, wm.m_vBallPos);
     const double dYield = u < me ? dMine + kMargin : dMine - kMargin;
     if (d < dYield && d < dBest) {

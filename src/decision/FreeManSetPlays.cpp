@@ -119,6 +119,19 @@ void Choose(Decision& d, bool bTest, SITUATION_FREEMAN ifTrue, SITUATION_FREEMAN
   d.Motion_State = ACTION_READY;
 }
 
+// At our kick-in, free kick or corner the partner rule alone made every free
+// man with the centre spot as partner (9 to 11) a taker wherever the ball lay
+// farther from it than they did: at two corners of a match all five free men
+// went for the ball, stood round it and none touched it. A taker also leaves
+// the ball to a free man it has seen clearly nearer to it (the same yield as
+// in open play). Team-mates seen within kTakerSeen count: walking, they move
+// about 1 m in that time, and one behind this player is seen only now and then.
+const double kTakerSeen = 3.0;
+
+bool OurTaker(Decision& d) {
+  return wm.INearThePos(wm.m_vBallPos) && d.FreeManNearerToBall(kTakerSeen) == 0;
+}
+
 // A set-play taker's kick from standing, continued each cycle until the
 // robot is back in the walking posture. The taker then stands still: marking
 // time straight after the kick threw it over backwards in 2 of 3 runs.
@@ -133,9 +146,14 @@ void ContinueStandingKick(Decision& d) {
 const double kSideLineBand = 0.6;
 const double kSideLineY = 7.0;
 // A corner ball (this near the other side's goal line and this near a side
-// line) is pushed along the goal line towards the goal.
+// line) is pushed along the goal line towards the goal. The referee puts the
+// ball of a corner kick on the goal line 3.98 m from the goal's middle, not on
+// the corner: at (10.458, -3.983) for two corners of a match whose balls went
+// out at y = -2.25 and -4.0. Kicked at the goal from there, the stand point
+// lay outside the field, the ball's estimate wandered 0.35 m beyond the line
+// and the taker stood 0.57 m from the ball until it was dropped.
 const double kGoalLineX = 10.5;
-const double kCornerBand = 1.5;
+const double kCornerBand = 3.5;
 // The push: along the line, turned this far into the field, from this far
 // behind the ball to this far beyond it.
 const double kPushInward = 15;
@@ -331,13 +349,6 @@ void KickOffTaker(Decision& d) {
   std::cout << "    skill.WalkTo" << '\n';
 }
 
-// Walk out of the ball's circle to the nearest point at the keep-off distance.
-// Once out, the walk ends and the player marks time.
-void WalkOutOfTheCircle(Decision& d) {
-  if (setplay::TooNearBall() || d.Motion_State == WALK_PERIOD)
-    d.SetPlayWalk(setplay::ClearOfBall(wm.m_vSelfPos));
-}
-
 bool InsideField(const Vector& p) { return std::fabs(p.Vx) <= 10.3 && std::fabs(p.Vy) <= 6.8; }
 
 }  // namespace
@@ -366,6 +377,54 @@ Vector ClearOfBall(Vector target) {
 }
 
 bool TooNearBall() { return wm.GetDistInXY(wm.m_vSelfPos, wm.m_vBallPos) < kTooNear; }
+
+namespace {
+
+// Where the walk from `self` in direction `dir` (degrees) meets the circle
+// of kKeepOff round the ball; false when it does not (already out).
+bool OutOnTheCircle(const Vector& self, const Vector& ball, double dir, Vector& out) {
+  const Vector u = Vector::DistAndDirectionMakeVector(1, dir, 0);
+  const double dx = self.Vx - ball.Vx, dy = self.Vy - ball.Vy;
+  const double along = dx * u.Vx + dy * u.Vy;
+  const double disc = along * along - (dx * dx + dy * dy) + kKeepOff * kKeepOff;
+  if (disc <= 0) return false;
+  const double s = -along + std::sqrt(disc);
+  if (s <= 0) return false;
+  out = Vector(self.Vx + s * u.Vx, self.Vy + s * u.Vy, 0);
+  return true;
+}
+
+}  // namespace
+
+bool WalkOut(Decision& d) {
+  Vector self = wm.m_vSelfPos, ball = wm.m_vBallPos;
+  self.SetVz(0);
+  ball.SetVz(0);
+  if (!d.bWalkingOut) {
+    if (!TooNearBall()) return false;
+    // Begin: the direction is kept for the whole walk, so the target stays
+    // where it is while the robot walks along it. Standing on the ball, away
+    // means towards our goal.
+    const Vector fromBall = self - ball;
+    const double away = fromBall.GetMod() < 0.05 ? (Vector(-10.5, 0, 0) - ball).GetXYAngle() : fromBall.GetXYAngle();
+    const double off = std::max(-kOutSpread, std::min(kOutSpread, WorldModel::NormalizeAng(wm.m_dBodyAng - away)));
+    d.dWalkOutDir = WorldModel::NormalizeAng(away + off);
+    Vector out;
+    if (!OutOnTheCircle(self, ball, d.dWalkOutDir, out) || !InsideField(out)) d.dWalkOutDir = away;
+    d.bWalkingOut = true;
+    d.ClearAll();
+    d.Motion_State = WALK_PERIOD;
+  }
+  Vector out;
+  if (!OutOnTheCircle(self, ball, d.dWalkOutDir, out)) out = self;
+  // Straight away from the ball leads off the field: out towards our goal.
+  if (!InsideField(out)) out = ClearOfBall(self);
+  if (!toSkill.WalkTo(out, false)) return true;
+  d.ClearAll();
+  d.Motion_State = ACTION_READY;
+  d.bWalkingOut = false;
+  return false;
+}
 
 bool RobotAtBallBesides(int unum) {
   const int me = wm.GetUnum();
@@ -474,6 +533,10 @@ void TrackOurSetPlay(Decision& d, FreeManFlags& f) {
     if (f.sOurSetPlay != wm.GetPlayMode()) {
       f.sOurSetPlay = wm.GetPlayMode();
       f.dOurSetPlayStart = now;
+      // A new set play ends an earlier taker's hold: its taker is chosen
+      // among all the free men.
+      f.bHoldOff = false;
+      d.iHoldingTaker = 0;
     }
     f.bOurSetPlayInTime = now - f.dOurSetPlayStart < kSetPlayDrop;
     // The kick-in and corner takers are chosen in the play mode's first cycle.
@@ -535,8 +598,7 @@ void KickOffOpp(Decision&, FreeManFlags& f) {
 }
 
 void KickInUs(Decision& d) {
-  if (!d.bFirstCheck)
-    Choose(d, wm.INearThePos(wm.m_vBallPos), KICKINUS_ATTACK, KICKINUS_ASSIST_ATTACK);
+  if (!d.bFirstCheck) Choose(d, OurTaker(d), KICKINUS_ATTACK, KICKINUS_ASSIST_ATTACK);
   if (d.Freeman_Situation == KICKINUS_ATTACK)
     KickInTaker(d);
   else if (d.Freeman_Situation == KICKINUS_ASSIST_ATTACK)
@@ -548,6 +610,7 @@ void KickInUs(Decision& d) {
 void KickInOpp(Decision& d) {
   if (!d.bFirstCheck)
     Choose(d, wm.INearThePos(wm.m_vBallPos), KICKINOPP_DEFEND, KICKINOPP_ASSIST_DEFEND);
+  if (setplay::WalkOut(d)) return;
   if (d.Freeman_Situation == KICKINOPP_DEFEND) {
     if (d.SetPlayWalk(setplay::ClearOfBall(wm.LegalityKickInDefendPos()))) toACT.StaticWalk();
   } else if (d.Freeman_Situation == KICKINOPP_ASSIST_DEFEND) {
@@ -557,8 +620,7 @@ void KickInOpp(Decision& d) {
 }
 
 void CornerKickUs(Decision& d) {
-  if (!d.bFirstCheck)
-    Choose(d, wm.INearThePos(wm.m_vBallPos), CORNERKICKUS_ATTACK, CORNERKICKUS_ASSIST_ATTACK);
+  if (!d.bFirstCheck) Choose(d, OurTaker(d), CORNERKICKUS_ATTACK, CORNERKICKUS_ASSIST_ATTACK);
   if (d.Freeman_Situation == CORNERKICKUS_ATTACK)
     CornerTaker(d);
   else if (d.Freeman_Situation == CORNERKICKUS_ASSIST_ATTACK)
@@ -570,6 +632,7 @@ void CornerKickUs(Decision& d) {
 void CornerKickOpp(Decision& d) {
   if (!d.bFirstCheck)
     Choose(d, wm.INearThePos(wm.m_vBallPos), CORNERKICKOPP_DEFEND, CORNERKICKOPP_ASSIST_DEFEND);
+  if (setplay::WalkOut(d)) return;
   if (d.Freeman_Situation == CORNERKICKOPP_DEFEND)
     d.SetPlayWalk(setplay::ClearOfBall(wm.LegalityKickInDefendPos()));
   else if (d.Freeman_Situation == CORNERKICKOPP_ASSIST_DEFEND)
@@ -594,8 +657,8 @@ void GoalKickOpp(Decision& d) {
     Choose(d, wm.LeftOrRight(), GOALKICKOPP_LEFT, GOALKICKOPP_RIGHT);
   if (d.Freeman_Situation == GOALKICKOPP_LEFT) {
     std::cout << "There was something wrong with GoalKickOpp!!!!" << '\n';
-    WalkOutOfTheCircle(d);
-  } else if (d.Freeman_Situation == GOALKICKOPP_RIGHT) {
+    setplay::WalkOut(d);
+  } else if (d.Freeman_Situation == GOALKICKOPP_RIGHT && !setplay::WalkOut(d)) {
     d.SetPlayWalk(setplay::ClearOfBall(RowOf(kGoalKickOppTargets, wm.GetUnum()).target));
   }
 }

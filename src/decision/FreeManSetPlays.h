@@ -47,6 +47,17 @@ namespace setplay {
 const double kKeepOff = 2.8;
 const double kTooNear = 2.6;
 
+// The other side's set play, this player nearer the ball than kTooNear (or
+// already on its way out): it walks out to kKeepOff at once, along its
+// facing turned to within kOutSpread of straight away from the ball, so that
+// it turns less before it walks. A defender that walked to its set-play
+// place turned 125 degrees on the spot first (about 30 degrees a second) and
+// stood 1.5 m from a goal kick's ball for 6 s. (Walking out backward, begun
+// where it stood, the robot fell in 5 of 8 runs.) True while it walks out
+// (the cycle is done); false once out, for the caller's own walk.
+bool WalkOut(Decision& d);
+const double kOutSpread = 60;
+
 // Free kicks (given after a second touch by a taker), by our side.
 bool IsFreeKickUs();
 bool IsFreeKickOpp();

@@ -57,6 +57,7 @@ void Decision::UpdatePlayMode() {
   if (sPlayMode != LastPlayMode) {
     bFirstCheck = false;
     GoalClear = false;
+    bWalkingOut = false;
   }
   LastPlayMode = sPlayMode;
 }

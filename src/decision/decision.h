@@ -126,6 +126,10 @@ class Decision {
   // when none): the other free men leave it out when they choose who plays
   // the ball, or nobody would go for it.
   int iHoldingTaker = 0;
+  // A walk out of the other side's set-play circle under way (ended by a
+  // change of play mode too) and its direction (degrees).
+  bool bWalkingOut = false;
+  double dWalkOutDir = 0;
   Vector Urgency_Defend_Point1 = Vector(0, 0, -1);
   Vector Urgency_Defend_Point2 = Vector(0, 0, -1);
   Vector Urgency_Defend_Point3 = Vector(0, 0, -1);
@@ -226,9 +230,9 @@ class Decision {
   // True when the attacker, walking up to its attack point, should start
   // the approach to the ball where it stands.
   bool ApproachAtOnce();
-  // The free man (7 to 11) seen lately that is clearly nearer to the ball
-  // than this player, 0 when there is none.
-  int FreeManNearerToBall();
+  // The free man (7 to 11) seen standing within dRecent seconds that is
+  // clearly nearer to the ball than this player, 0 when there is none.
+  int FreeManNearerToBall(double dRecent = 1.0);
   Vector EstimateWalkToPos_F();
   Vector EstimateAssistAttackPoint_F();
   Vector EstimateAvoidTeamPoint_F();

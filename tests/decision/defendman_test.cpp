@@ -2,6 +2,7 @@
 // ball, urgent defence, set plays and the modes they have no branch for.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -435,6 +436,8 @@ TEST_P(DefendManSetPlay, WalksToTheSetPlacePlaceThenMarksTime) {
   const SetPlayCase c = GetParam();
   DecisionDriver d(c.unum);
   d.SetPlayMode(c.mode);
+  // Far from the ball (on it, the defender walks out of its circle first).
+  d.SetBall(8, 5);
   decision.Motion_State = WALK_PERIOD;
   d.Cycle();
   EXPECT_EQ(d.Actions(), Names({"skill.WalkTo"}));
@@ -476,15 +479,20 @@ TEST(DefendManOtherModes, KickInsReportEveryCycleAndStand) {
   }
 }
 
-// The other side's kick-in or free kick with a defender near the ball: it
-// walks straight out to 2.8 m from the ball (towards our goal when it stands
-// on the ball or would leave the field), then marks time; in our own it stands.
+// The other side's kick-in, free kick, goal kick or corner with a defender
+// inside 2.6 m of the ball: it walks out to 2.8 m from the ball at once,
+// along its facing turned to within 60 degrees of straight away from the ball
+// (straight away when that would leave the field, and towards our goal when
+// that does too or it stands on the ball). Out of the circle it walks out no
+// more; in our own set plays it stands.
 struct KeepOffCase {
   const char* name;
   const char* mode;
   Vector self;
+  double facing;
   Vector ball;
   bool walks;
+  bool exact;  // the target below is exact; else only its properties are checked
   Vector target;
 };
 
@@ -494,9 +502,8 @@ TEST_P(DefendManKeepOff, WalksOutOfTheBallsCircle) {
   const KeepOffCase c = GetParam();
   DecisionDriver d(4);
   d.SetPlayMode(c.mode);
-  d.SetPose(c.self.Vx, c.self.Vy);
+  d.SetPose(c.self.Vx, c.self.Vy, c.facing);
   d.SetBall(c.ball.Vx, c.ball.Vy);
-  d.FinishOnCall("skill.WalkTo", 2);
   testing::internal::CaptureStdout();
   d.Cycle();
   testing::internal::GetCapturedStdout();
@@ -506,32 +513,77 @@ TEST_P(DefendManKeepOff, WalksOutOfTheBallsCircle) {
   }
   ASSERT_EQ(d.Actions(), Names({"skill.WalkTo"}));
   const Vector t = d.First("skill.WalkTo").vTarget;
-  EXPECT_NEAR(t.Vx, c.target.Vx, 1e-3);
-  EXPECT_NEAR(t.Vy, c.target.Vy, 1e-3);
   EXPECT_NEAR(std::hypot(t.Vx - c.ball.Vx, t.Vy - c.ball.Vy), 2.8, 1e-9);
-  // Arrived: marks time, and then stays, being out of the circle.
+  if (c.exact) {
+    EXPECT_NEAR(t.Vx, c.target.Vx, 1e-3);
+    EXPECT_NEAR(t.Vy, c.target.Vy, 1e-3);
+  } else {
+    // The way out: at most 60 degrees off straight away from the ball, and
+    // turned from the facing only by what lies beyond those 60 degrees.
+    const double way = std::atan2(t.Vy - c.self.Vy, t.Vx - c.self.Vx) * 180 / M_PI;
+    const double away = std::atan2(c.self.Vy - c.ball.Vy, c.self.Vx - c.ball.Vx) * 180 / M_PI;
+    const double beyond = std::max(0.0, std::fabs(WorldModel::NormalizeAng(c.facing - away)) - 60);
+    EXPECT_LE(std::fabs(WorldModel::NormalizeAng(way - away)), 60 + 1e-6);
+    EXPECT_NEAR(std::fabs(WorldModel::NormalizeAng(way - c.facing)), beyond, 1e-6);
+  }
+  // The same walk goes on until it is done; out of the circle, the walk out
+  // is not begun again (at a goal kick or corner the walk to the defender's
+  // set-play place follows).
   d.Cycle();
-  EXPECT_EQ(d.State(), STEP_PERIOD);
+  ASSERT_EQ(d.Actions(), Names({"skill.WalkTo"}));
+  EXPECT_NEAR(d.First("skill.WalkTo").vTarget.Vx, t.Vx, 1e-9);
+  EXPECT_NEAR(d.First("skill.WalkTo").vTarget.Vy, t.Vy, 1e-9);
+  d.Answer("skill.WalkTo", true);
+  testing::internal::CaptureStdout();
+  d.Cycle();
+  testing::internal::GetCapturedStdout();
+  d.SetPose(t.Vx, t.Vy, c.facing);
+  d.Answer("skill.WalkTo", false);
+  for (int i = 0; i < 2; ++i) {
+    testing::internal::CaptureStdout();
+    d.Cycle();
+    testing::internal::GetCapturedStdout();
+    for (const DecisionCall& call : d.Calls()) {
+      EXPECT_GT(std::hypot(call.vTarget.Vx - t.Vx, call.vTarget.Vy - t.Vy), 0.5) << call.sName;
+    }
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Modes, DefendManKeepOff,
     testing::Values(
-        // 1 m straight behind the ball: 2.8 m straight behind it.
-        KeepOffCase{"KickInBehind", "KickIn_Right", Vector(-4, 6, 0), Vector(-3, 6, 0), true, Vector(-5.8, 6, 0)},
-        KeepOffCase{"FreeKickBehind", "free_kick_right", Vector(-4, 0, 0), Vector(-3, 0, 0), true, Vector(-5.8, 0, 0)},
+        // 1 m straight behind the ball, facing away from it: 2.8 m straight behind it.
+        KeepOffCase{"KickInBehind", "KickIn_Right", Vector(-4, 6, 0), 180, Vector(-3, 6, 0), true, true,
+                    Vector(-5.8, 6, 0)},
+        KeepOffCase{"FreeKickBehind", "free_kick_right", Vector(-4, 0, 0), 180, Vector(-3, 0, 0), true, true,
+                    Vector(-5.8, 0, 0)},
+        // Facing across: 60 degrees off straight away, no turn.
+        KeepOffCase{"FreeKickFacingAcross", "free_kick_right", Vector(-4, 0, 0), 120, Vector(-3, 0, 0), true, false,
+                    Vector()},
+        // Facing the ball: turned 120 degrees, not 180.
+        KeepOffCase{"KickInFacingTheBall", "KickIn_Right", Vector(-4, 5, 0), 0, Vector(-3, 5, 0), true, false,
+                    Vector()},
         // Outside the field beside the ball: into the field towards our goal.
-        KeepOffCase{"KickInOutsideTheField", "KickIn_Right", Vector(-3, 7.5, 0), Vector(-3, 7, 0), true,
+        KeepOffCase{"KickInOutsideTheField", "KickIn_Right", Vector(-3, 7.5, 0), 0, Vector(-3, 7, 0), true, true,
                     Vector(-3 - 2.8 * 7.5 / std::hypot(7.5, 7), 7 - 2.8 * 7 / std::hypot(7.5, 7), 0)},
         // On the ball: towards our goal.
-        KeepOffCase{"FreeKickOnTheBall", "free_kick_right", Vector(2, 0, 0), Vector(2, 0, 0), true, Vector(-0.8, 0, 0)},
-        // 2.7 m away is far enough; our own kick-in or free kick: no walk.
-        KeepOffCase{"KickInFarEnough", "KickIn_Right", Vector(-5.7, 6, 0), Vector(-3, 6, 0), false, Vector()},
+        KeepOffCase{"FreeKickOnTheBall", "free_kick_right", Vector(2, 0, 0), 180, Vector(2, 0, 0), true, true,
+                    Vector(-0.8, 0, 0)},
+        // Their goal kick as in a match: 1.48 m from the ball, facing 65
+        // degrees left of it; walking to its place it turned 125 degrees on
+        // the spot first.
+        KeepOffCase{"GoalKickFacingAcross", "goal_kick_right", Vector(8.05, -0.34, 0), -52, Vector(9.5, 0, 0), true,
+                    false, Vector()},
+        // Their corner, the ball behind on its right: along its facing.
+        KeepOffCase{"CornerBallBehind", "corner_kick_right", Vector(-9, -3, 0), 80, Vector(-10.458, -3.983, 0), true,
+                    false, Vector()},
+        // 2.7 m away is far enough; our own set plays: no walk.
+        KeepOffCase{"KickInFarEnough", "KickIn_Right", Vector(-5.7, 6, 0), 0, Vector(-3, 6, 0), false, false, Vector()},
         // 2.55 m away is not: the walk out begins inside 2.6 m.
-        KeepOffCase{"KickInJustInside", "KickIn_Right", Vector(-5.55, 6, 0), Vector(-3, 6, 0), true,
+        KeepOffCase{"KickInJustInside", "KickIn_Right", Vector(-5.55, 6, 0), 180, Vector(-3, 6, 0), true, true,
                     Vector(-5.8, 6, 0)},
-        KeepOffCase{"OurKickIn", "KickIn_Left", Vector(-4, 6, 0), Vector(-3, 6, 0), false, Vector()},
-        KeepOffCase{"OurFreeKick", "free_kick_left", Vector(-4, 0, 0), Vector(-3, 0, 0), false, Vector()}),
+        KeepOffCase{"OurKickIn", "KickIn_Left", Vector(-4, 6, 0), 0, Vector(-3, 6, 0), false, false, Vector()},
+        KeepOffCase{"OurFreeKick", "free_kick_left", Vector(-4, 0, 0), 0, Vector(-3, 0, 0), false, false, Vector()}),
     [](const testing::TestParamInfo<KeepOffCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "decision/decision.h"
+#include "perception/msgparse.h"
 #include "support/decision_driver.h"
 #include "worldmodel/strategy_context.h"
 #include "worldmodel/worldmodel.h"
@@ -90,6 +91,60 @@ TEST_P(Taker, TheNearerOfPartnerAndMeTakesTheBall) {
 INSTANTIATE_TEST_SUITE_P(Table, Taker, testing::ValuesIn(kTakers),
                          [](const testing::TestParamInfo<TakerRow>& i) { return i.param.name; });
 
+// Our kick-in or corner: a free man the partner rule makes a taker leaves the
+// ball to a free man it has seen standing within the last 3 s clearly nearer
+// to it (or about as near with a lower uniform number). Without that, 9 to 11
+// (the centre spot as partner) were all takers at a corner.
+struct YieldRow {
+  const char* name;
+  const char* mode;
+  int me;
+  double meX, meY;
+  double ballX, ballY;
+  int mate;
+  Vector matePos;  // z = -100: lying
+  double seenAgo;  // seconds
+  SITUATION_FREEMAN expected;
+};
+
+const YieldRow kYield[] = {
+    {"CornerMateNearer", "corner_kick_left", 9, 8.5, 3, 10.458, 3.983, 10, {9.8, 4.5, 0}, 0.5, CORNERKICKUS_ASSIST_ATTACK},
+    {"CornerMateFarther", "corner_kick_left", 9, 8.5, 3, 10.458, 3.983, 10, {6, 2, 0}, 0.5, CORNERKICKUS_ATTACK},
+    {"CornerMateSeenLongAgo", "corner_kick_left", 9, 8.5, 3, 10.458, 3.983, 10, {9.8, 4.5, 0}, 3.5,
+     CORNERKICKUS_ATTACK},
+    {"CornerMateLying", "corner_kick_left", 9, 8.5, 3, 10.458, 3.983, 10, {9.8, 4.5, -100}, 0.5, CORNERKICKUS_ATTACK},
+    {"CornerAsNearLowerNumber", "corner_kick_left", 10, 8.5, 3, 10.458, 3.983, 9, {8.4, 3.3, 0}, 0.5,
+     CORNERKICKUS_ASSIST_ATTACK},
+    {"CornerAsNearHigherNumber", "corner_kick_left", 9, 8.5, 3, 10.458, 3.983, 11, {8.4, 3.3, 0}, 0.5,
+     CORNERKICKUS_ATTACK},
+    {"KickInMateSeenTwoSecondsAgo", "KickIn_Left", 9, 0, 5, 2, 6.95, 11, {1.5, 6, 0}, 2, KICKINUS_ASSIST_ATTACK},
+    {"FreeKickMateNearer", "free_kick_left", 11, 4, -2, 5, -6.95, 7, {5, -5.5, 0}, 0.2, KICKINUS_ASSIST_ATTACK},
+};
+
+class YieldTheSetPlay : public testing::TestWithParam<YieldRow> {};
+
+TEST_P(YieldTheSetPlay, OnlyTheNearestFreeManTakesIt) {
+  const YieldRow r = GetParam();
+  DecisionDriver d(r.me);
+  d.SetPlayMode(r.mode);
+  wm.vGoalPos = Vector(10.5, 0, 0);
+  d.SetPose(r.meX, r.meY);
+  d.SetBall(r.ballX, r.ballY);
+  // The partners of 7 and 8 (defenders 3 and 2) far behind.
+  wm.m_TeamMate[1].vPos = Vector(-9, 1, 0);
+  wm.m_TeamMate[2].vPos = Vector(-9, -1, 0);
+  VecPosInfo& mate = wm.m_TeamMate[r.mate - 1];
+  mate.vPos = r.matePos;
+  mate.bValid = r.matePos.Vz > -50;
+  SenseParse.m_dServerTime = 100;
+  mate.dTime = 100.02 - r.seenAgo;  // the next cycle's clock
+  QuietCycle(d);
+  EXPECT_EQ(decision.Freeman_Situation, r.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, YieldTheSetPlay, testing::ValuesIn(kYield),
+                         [](const testing::TestParamInfo<YieldRow>& i) { return i.param.name; });
+
 // ---- where the others go ----
 
 struct TargetRow {
@@ -108,7 +163,7 @@ const TargetRow kTargets[] = {
     {"KickInSupport", "KickIn_Left", 9, {5, -3, 0}, {2, 7, 0}, KICKINUS_ASSIST_ATTACK, {3, 0, 0}},
     {"KickInSupportNearGoal", "KickIn_Left", 9, {-5, -5, 0}, {8, 7, 0}, KICKINUS_ASSIST_ATTACK, {8, 0, 0}},
     {"KickInSupportDeep", "KickIn_Left", 9, {5, -5, 0}, {-8, 7, 0}, KICKINUS_ASSIST_ATTACK, {0, 5.25, 0}},
-    {"OppKickInDefence", "KickIn_Right", 9, {-2.5, 5, 0}, {-2.5, 6, 0}, KICKINOPP_DEFEND, {-4.74, 4.32, 0}},
+    {"OppKickInDefence", "KickIn_Right", 9, {-6, 3, 0}, {-2.5, 6, 0}, KICKINOPP_DEFEND, {-4.74, 4.32, 0}},
     {"OppKickInSecond", "KickIn_Right", 9, {5, 0, 0}, {2, 7, 0}, KICKINOPP_ASSIST_DEFEND, {-1, 0, 0}},
     {"CornerSupportBallRight", "corner_kick_left", 10, {-5, 5, 0}, {10.5, -7, 0}, CORNERKICKUS_ASSIST_ATTACK, {9.5, 0.5, 0}},
     {"CornerSupportBallLeft", "corner_kick_left", 10, {-5, -5, 0}, {10.5, 7, 0}, CORNERKICKUS_ASSIST_ATTACK, {9.5, -0.5, 0}},
@@ -361,21 +416,62 @@ TEST(OppGoalKick, LeftRoleOnlyReports) {
   }
 }
 
-// The left role of the other side's goal kick standing near the ball walks
-// out to 2.8 m from it (straight away from the ball), then marks time.
-TEST(OppGoalKick, LeftRoleNearTheBallWalksOut) {
-  DecisionDriver d(10);
-  d.SetPlayMode("goal_kick_right");
-  d.SetPose(8, 0);
-  d.SetBall(9, 0);
-  d.FinishOnCall("skill.WalkTo", 2);
+// A free man near the ball at the other side's set play walks out to 2.8 m
+// from it first, whatever its role, along its facing turned to within 60
+// degrees of straight away from the ball (the walk out itself is tested with
+// the defenders); then the right role walks on to its place.
+struct OppWalkOutRow {
+  const char* name;
+  const char* mode;
+  int unum;
+  double selfX, selfY, facing;
+  double ballX, ballY;
+  SITUATION_FREEMAN situation;
+  double outX, outY;  // where the walk out ends
+};
+
+const OppWalkOutRow kOppWalkOut[] = {
+    {"GoalKickLeftRole", "goal_kick_right", 10, 8, 0, 180, 9, 0, GOALKICKOPP_LEFT, 6.2, 0},
+    {"GoalKickRightRole", "goal_kick_right", 9, 8, -0.5, 180, 9, -0.5, GOALKICKOPP_RIGHT, 6.2, -0.5},
+    // Facing along the side line: 60 degrees off straight away from the ball.
+    {"KickInTaker", "KickIn_Right", 9, -2, 5, 0, -2, 6.95, KICKINOPP_DEFEND, -0.910184, 4.370794},
+    // The ball behind on its right: along its facing, 53.7 degrees off
+    // straight away from the ball.
+    {"CornerBallBehind", "corner_kick_right", 11, -9, -2, 0, -10.458, -3.983, CORNERKICKOPP_DEFEND, -8.481207, -2},
+};
+
+class OppWalkOut : public testing::TestWithParam<OppWalkOutRow> {};
+
+TEST_P(OppWalkOut, OutOfTheCircleFirst) {
+  const OppWalkOutRow r = GetParam();
+  DecisionDriver d(r.unum);
+  d.SetPlayMode(r.mode);
+  d.SetPose(r.selfX, r.selfY, r.facing);
+  d.SetBall(r.ballX, r.ballY);
   QuietCycle(d);
-  EXPECT_EQ(decision.Freeman_Situation, GOALKICKOPP_LEFT);
+  EXPECT_EQ(decision.Freeman_Situation, r.situation);
   ASSERT_EQ(d.Actions(), Names({"skill.WalkTo"}));
-  ExpectAt(d.First("skill.WalkTo").vTarget, 6.2, 0);
+  const Vector out = d.First("skill.WalkTo").vTarget;
+  EXPECT_NEAR(std::hypot(out.Vx - r.ballX, out.Vy - r.ballY), 2.8, 1e-9);
+  EXPECT_NEAR(out.Vx, r.outX, 1e-6);
+  EXPECT_NEAR(out.Vy, r.outY, 1e-6);
+  EXPECT_EQ(d.State(), WALK_PERIOD);
+  // Out: the role's own walk (the left role of a goal kick only reports).
+  d.Answer("skill.WalkTo", true);
   QuietCycle(d);
-  EXPECT_EQ(d.State(), STEP_PERIOD);
+  d.SetPose(out.Vx, out.Vy, r.facing);
+  d.Answer("skill.WalkTo", false);
+  QuietCycle(d);
+  for (const DecisionCall& call : d.Calls()) {
+    EXPECT_GT(std::hypot(call.vTarget.Vx - r.ballX, call.vTarget.Vy - r.ballY), 2.8 - 1e-9) << call.sName;
+  }
+  if (r.situation == GOALKICKOPP_LEFT) {
+    EXPECT_TRUE(d.Calls().empty());
+  }
 }
+
+INSTANTIATE_TEST_SUITE_P(Table, OppWalkOut, testing::ValuesIn(kOppWalkOut),
+                         [](const testing::TestParamInfo<OppWalkOutRow>& i) { return i.param.name; });
 
 // ---- the other side's set plays: 2.8 m from the ball ----
 
@@ -448,6 +544,7 @@ TEST_P(StraySituation, ReportedEveryCycleWithoutMotion) {
   const StrayRow r = GetParam();
   DecisionDriver d(9);
   d.SetPlayMode(r.mode);
+  d.SetBall(5, 5);  // not on the ball: at the other side's set plays it would walk out first
   QuietCycle(d);
   decision.Freeman_Situation = ATTACK_SHOOT;
   decision.Motion_State = ACTION_READY;

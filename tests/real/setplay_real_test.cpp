@@ -36,6 +36,13 @@ const double kOut = 9;
 const double kKeepOff = 2.8;
 const double kWalkOut = 2.5;
 
+// More of our players in a scenario, placed at absolute spots; a list ends
+// with uniform 0.
+struct Mate {
+  int unum;
+  double x, y;
+};
+
 struct Scenario {
   const char* name;
   const char* mode;   // the set play, for the right side (theirs) or the left (ours)
@@ -43,6 +50,8 @@ struct Scenario {
   double ballX, ballY;  // the ball's spot: just inside the side line, or the goal kick's spot
   double dx, dy;      // where our player is placed, from the ball's spot
   double settle;      // game seconds of open play after the placement, before the set play
+  const Mate* mates = nullptr;  // the others placed with it, if any
+  double facing = 0;            // our player's facing at the placement (degrees, field frame)
 };
 
 // What the truth showed of our player from its placement to the end of the
@@ -55,6 +64,10 @@ struct Seen {
   bool uprightAtEnd = false;
   double duration = 0;
   bool placed = false;       // the referee moved it (a jump of over 0.5 m between frames)
+  double closestMates = 1e9; // the closest approach of the other players placed
+  double outOfTwo = -1;      // seconds into the set play when our player was first 2 m or more from the ball
+  double outOfKeep = -1;     // the same for the 2.5 m our players keep
+  int matesNear = 0;         // how many players placed (our player too) came within 0.5 m of the ball
   std::string next;          // the play mode that followed the set play
   std::string trace;         // time, position and distances each second, for failures
 };
@@ -69,26 +82,44 @@ Seen Play(const Scenario& s, std::string& error, const std::function<bool(const 
   RealMatch match;
   testsupport::RealServerOptions options;
   options.sync = true;
-  if (!match.Start(options) || !match.AddPlayer("Alpha", s.unum, "left")) {
+  std::vector<Mate> all = {{s.unum, s.ballX + s.dx, s.ballY + s.dy}};
+  std::vector<double> facings = {s.facing};
+  for (const Mate* m = s.mates; m != nullptr && m->unum != 0; ++m) {
+    all.push_back(*m);
+    facings.push_back(0);
+  }
+  if (!match.Start(options)) {
     error = match.Error();
     return seen;
+  }
+  for (const Mate& m : all) {
+    if (!match.AddPlayer("Alpha", m.unum, "left")) {
+      error = match.Error();
+      return seen;
+    }
   }
   // Its beam before the kick-off (the game clock stands still meanwhile).
   match.ReadUntil([](const Truth&) { return false; }, 4);
   const std::string mode = s.mode;
-  const double x = s.ballX + s.dx;
-  const double y = s.ballY + s.dy;
   char ball[128];
   std::snprintf(ball, sizeof ball, "(ball (pos %g %g 0.042)(vel 0 0 0))", s.ballX, s.ballY);
-  char place[128];
-  std::snprintf(place, sizeof place, "(agent (unum %d)(team Left)(move %g %g 0.4 -90))", s.unum, x, y);
-  if (!match.Trainer("(playMode PlayOn)") || !match.Trainer(ball) || !match.Trainer(place) ||
+  bool sent = match.Trainer("(playMode PlayOn)") && match.Trainer(ball);
+  for (size_t i = 0; i < all.size(); ++i) {
+    char place[128];
+    std::snprintf(place, sizeof place, "(agent (unum %d)(team Left)(move %g %g 0.4 %g))", all[i].unum, all[i].x,
+                  all[i].y, facings[i] - 90);
+    sent = sent && match.Trainer(place);
+  }
+  if (!sent ||
       !match.ReadUntil(
           [&](const Truth& t) {
-            const RobotTruth* r = t.Robot("left", s.unum);
-            return t.playMode == "PlayOn" && t.ballKnown && r != nullptr &&
-                   std::hypot(t.ball[0] - s.ballX, t.ball[1] - s.ballY) < 0.05 &&
-                   std::hypot(r->pos[0] - x, r->pos[1] - y) < 0.3;
+            if (t.playMode != "PlayOn" || !t.ballKnown || std::hypot(t.ball[0] - s.ballX, t.ball[1] - s.ballY) >= 0.05)
+              return false;
+            for (const Mate& m : all) {
+              const RobotTruth* r = t.Robot("left", m.unum);
+              if (r == nullptr || std::hypot(r->pos[0] - m.x, r->pos[1] - m.y) >= 0.3) return false;
+            }
+            return true;
           },
           60)) {
     error = "the ball or our player was not put on its spot (" + match.Error() + ")";
@@ -105,6 +136,7 @@ Seen Play(const Scenario& s, std::string& error, const std::function<bool(const 
   double start = -1;
   double nextTrace = 0;
   double lastPos[2] = {0, 0};
+  std::vector<bool> near(all.size(), false);
   seen.ended = match.ReadUntil(
       [&](const Truth& t) { return start >= 0 && t.playMode != mode; }, 300,
       [&](const Truth& t) {
@@ -117,6 +149,16 @@ Seen Play(const Scenario& s, std::string& error, const std::function<bool(const 
         }
         if (t.playMode != mode || !t.ballKnown || r == nullptr) return;
         if (start < 0) start = t.time;
+        for (size_t i = 0; i < all.size(); ++i) {
+          const RobotTruth* m = t.Robot("left", all[i].unum);
+          if (m == nullptr) continue;
+          const double dm = GroundDistToBall(t, *m);
+          if (i > 0) seen.closestMates = std::min(seen.closestMates, dm);
+          if (dm < 0.5 && !near[i]) {
+            near[i] = true;
+            seen.matesNear += 1;
+          }
+        }
         const double d = GroundDistToBall(t, *r);
         if (seen.lastDist >= 0 && std::hypot(r->pos[0] - lastPos[0], r->pos[1] - lastPos[1]) > 0.5)
           seen.placed = true;
@@ -124,6 +166,8 @@ Seen Play(const Scenario& s, std::string& error, const std::function<bool(const 
         lastPos[1] = r->pos[1];
         seen.lastDist = d;
         seen.closest = std::min(seen.closest, d);
+        if (seen.outOfTwo < 0 && d >= 2.0) seen.outOfTwo = t.time - start;
+        if (seen.outOfKeep < 0 && d >= kWalkOut) seen.outOfKeep = t.time - start;
         if (t.time >= start + kOut) seen.closestLate = std::min(seen.closestLate, d);
         seen.uprightAtEnd = r->upright;
         seen.duration = t.time - start;
@@ -196,6 +240,55 @@ INSTANTIATE_TEST_SUITE_P(Table, RealTheirSetPlay, testing::ValuesIn(kTheirs),
 INSTANTIATE_TEST_SUITE_P(DISABLED_Walking, RealTheirSetPlay, testing::ValuesIn(kTheirsWalking),
                          [](const testing::TestParamInfo<Scenario>& i) { return i.param.name; });
 
+// Our defender well inside the circle when the other side's set play begins,
+// as in a match: at their goal kick defender 6 stood 1.48 m from the ball,
+// facing 65 degrees left of it, turned on the spot for 6 s, walked and fell.
+// It must leave at once: 2 m off within kOutOfTwo, 2.5 m off by kOut, on its
+// feet at the end and not carried off. The set play begins after 1 s of open
+// play, the robot under way as in a match: begun as the placement landed,
+// the walk out threw it over in 4 of 7 runs. Walking to its set-play place
+// as before (a turn on the spot first), defender 6 was 2 m off after 6.0-8.0
+// s (4 runs); a free man facing away from the ball never got 2.5 m off (4
+// runs). Now 4.6-5.7 s (defender 6, 7 runs), 2.8-6.6 s (defender 5, 5
+// runs: its second of open play may leave it facing farther from the way
+// out, and it turns about 70 degrees first), 2.6-3.0 s (the free man, 6 runs).
+const double kOutOfTwo = 7;
+
+// (At their corner the referee carried a defender placed 1.34 m from the
+// ball off within 1 s, as at kick-ins; at their goal kick it leaves one
+// outside the penalty area. Defender 6 walked into the area in the second of
+// open play once and was carried off; defender 5, which plays the same set
+// play, holds its line 1.5 m behind the ball and stays out of it.)
+const Scenario kTheirsInside[] = {
+    {"GoalKickDefender", "goal_kick_right", 5, 9.5, 0, -1.45, -0.34, 1, nullptr, -52},
+    {"GoalKickFreeManFacingAway", "goal_kick_right", 9, 9.5, 0, -1.2, -1.0, 1, nullptr, -150},
+};
+
+class RealTheirSetPlayInside : public testing::TestWithParam<Scenario> {};
+
+TEST_P(RealTheirSetPlayInside, OurPlayerWalksOutAtOnce) {
+  REQUIRE_REAL_SERVER();
+  const Scenario s = GetParam();
+  std::string error;
+  const Seen seen = Play(s, error, [](const Seen& v) {
+    return v.outOfTwo < 0 || v.outOfTwo > kOutOfTwo || v.closestLate < kWalkOut || v.placed || !v.uprightAtEnd;
+  });
+  ASSERT_TRUE(seen.ended) << error;
+  std::printf("%s: started %.2f m from the ball, 2 m off after %.1f s, 2.5 m off after %.1f s, %.2f m from %.0f s on, "
+              "the set play lasted %.1f s, then %s%s%s\n",
+              s.name, std::hypot(s.dx, s.dy), seen.outOfTwo, seen.outOfKeep, seen.closestLate, kOut, seen.duration,
+              seen.next.c_str(), seen.placed ? "; moved by the referee" : "", seen.uprightAtEnd ? "" : "; down at the end");
+  EXPECT_GE(seen.duration, kOut) << "the set play ended early: the ball was touched\n" << seen.trace;
+  EXPECT_GE(seen.outOfTwo, 0) << "never 2 m off\n" << seen.trace;
+  EXPECT_LE(seen.outOfTwo, kOutOfTwo) << "slow out of the 2 m\n" << seen.trace;
+  EXPECT_GE(seen.closestLate, kWalkOut) << "not out " << kOut << " s after the start\n" << seen.trace;
+  EXPECT_FALSE(seen.placed) << "the referee carried it off\n" << seen.trace;
+  EXPECT_TRUE(seen.uprightAtEnd) << seen.trace;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, RealTheirSetPlayInside, testing::ValuesIn(kTheirsInside),
+                         [](const testing::TestParamInfo<Scenario>& i) { return i.param.name; });
+
 
 const Scenario kOurs[] = {
     {"KickIn", "KickIn_Left", 9, 2, 6.95, -1.5, -1.8, 1},
@@ -204,6 +297,10 @@ const Scenario kOurs[] = {
     // trainer where the ball lies).
     {"Corner", "corner_kick_left", 9, 10.2, 6.7, -2, -1.5, 1},
     {"CornerOnTheCorner", "corner_kick_left", 9, 10.45, 6.95, -2, -1.5, 1},
+    // Where the referee puts a corner's ball: on the goal line 3.98 m from
+    // the goal's middle (both corners of a match against ourselves).
+    {"CornerSpot", "corner_kick_left", 9, 10.458, 3.983, -2, 0.5, 1},
+    {"CornerSpotRight", "corner_kick_left", 9, 10.458, -3.983, -2, -0.5, 1},
 };
 
 class RealOurSetPlay : public testing::TestWithParam<Scenario> {};
@@ -236,7 +333,12 @@ TEST_P(RealOurSetPlay, DISABLED_OurTakerReachesTheBall) {
 // stood outside the line beside the ball (free kick, corner); in front of the
 // ball (corner). With the corner's start outside the field: corner 3 of 4,
 // ball on the corner 2 of 4 (the misses stand 0.3-0.5 m from the ball at the
-// start, turning towards the push, until the drop).
+// start, turning towards the push, until the drop). Later, with the push from
+// the referee's corner spot: CornerSpot and CornerSpotRight 5 of 6 each
+// (before 1 of 3 and 0 of 3), kick-in 4 of 6, free kick 5 of 6, corner 1 of 3,
+// ball on the corner 2 of 3. Of the misses of the first four rows three fell
+// within 2 s of the placement; two kick-ins stood 3 s at the push's start,
+// then walked through 0.15-0.21 m beside the ball.
 TEST_P(RealOurSetPlay, DISABLED_OurTakerTouchesTheBallBeforeItIsDropped) {
   REQUIRE_REAL_SERVER();
   const Scenario s = GetParam();
@@ -250,6 +352,24 @@ TEST_P(RealOurSetPlay, DISABLED_OurTakerTouchesTheBallBeforeItIsDropped) {
 
 INSTANTIATE_TEST_SUITE_P(Table, RealOurSetPlay, testing::ValuesIn(kOurs),
                          [](const testing::TestParamInfo<Scenario>& i) { return i.param.name; });
+
+// Our corner with three free men where a match left them (the right side's
+// corners of a match against ourselves, in its own frame): all five free men
+// took the corner there, none touched the ball, and it was dropped twice.
+// One of them must touch it before the drop.
+const Mate kCornerMates[] = {{7, 8.67, 2.83}, {8, 7.4, 3.3}, {0, 0, 0}};
+const Scenario kCornerTeam = {"CornerThreeFreeMen", "corner_kick_left", 10, 10.458, 3.983, -3.06, 1.42, 1, kCornerMates};
+
+TEST(RealOurCornerTeam, OneOfThreeFreeMenTouchesTheBallBeforeItIsDropped) {
+  REQUIRE_REAL_SERVER();
+  std::string error;
+  const Seen seen = Play(kCornerTeam, error, [](const Seen& v) { return v.duration >= 14.5; });
+  ASSERT_TRUE(seen.ended) << error;
+  std::printf("%s: the set play ended after %.1f s, then %s; %d of 3 came within 0.5 m of the ball\n",
+              kCornerTeam.name, seen.duration, seen.next.c_str(), seen.matesNear);
+  EXPECT_EQ(seen.next, "PlayOn");
+  EXPECT_LT(seen.duration, 14.5) << "the ball was not touched before it was dropped\n" << seen.trace;
+}
 
 // ---- our kick-off ----
 
