@@ -50,7 +50,7 @@ struct Scene {
 
 struct MicroRow {
   const char* name;
-  double ballDist;      // ball straight ahead at this distance
+  double ballDist;      // ball straight ahead at this distance (negative: behind the player, who stands past it)
   bool bActionFinish;   // false: an approach is under way
   bool needCheckFall;
   bool approachDone;    // the approach's answer
@@ -60,8 +60,10 @@ struct MicroRow {
 };
 
 const MicroRow kMicro[] = {
-    {"TooCloseWalksBack", 0.15, true, false, false, false, WALK_PERIOD, KICK_NONE},
-    {"AtTheLimitWalksBack", 0.1999, true, false, false, false, WALK_PERIOD, KICK_NONE},
+    {"TooCloseBehindApproaches", 0.15, true, false, false, true, KICK_PERIOD, KICK},
+    {"AtTheLimitBehindApproaches", 0.1999, true, false, false, true, KICK_PERIOD, KICK},
+    {"TooCloseAheadWalksBack", -0.15, true, false, false, false, WALK_PERIOD, KICK_NONE},
+    {"AtTheLimitAheadWalksBack", -0.1999, true, false, false, false, WALK_PERIOD, KICK_NONE},
     {"ThreeTenthsApproaches", 0.3, true, false, false, true, KICK_PERIOD, KICK},
     {"HalfMetreApproachesAndKicks", 0.5, true, false, false, true, KICK_PERIOD, KICK},
     {"ApproachWhileFallWatch", 0.5, true, true, false, true, MICRO_PERIOD, KICK_NONE},
@@ -147,26 +149,34 @@ TEST(AttackShoot, ReadyWalkThenApproach) {
 }
 
 // Walking up to the attack point, farther out and near their goal alike:
-// near the ball and behind it the approach begins where the robot stands,
-// unless the robot is walking through the ball, is in the middle of a walk
-// that has to be stopped first, or stands too close (it walks back first).
+// near the ball and level with it or behind it (however close, and beside
+// it too) the approach begins where the robot stands, unless the robot is
+// walking through the ball; a walk with the walking engine or the backward
+// walk is stopped first. Ahead of the ball the walk goes on.
 TEST(AttackShoot, NearTheBallAndBehindItTheApproachBeginsAtOnce) {
   struct Case {
     const char* what;
     double bx, by;  // the ball; the player at (0, 0) facing +x
     int walkType;   // the walking mode under way
+    bool stopDone;  // the walk's stop is over (asked only when a walk is stopped)
     bool approach;  // expected: straight to the approach
+    bool stops;     // expected: the walk is stopped first
   };
   const Case cases[] = {
-      {"0.45 ahead, off the shot line by 30 degrees", 0.39, -0.225, 0, true},
-      {"the same in small steps", 0.39, -0.225, 1, true},
-      {"the same in small steps back", 0.39, -0.225, -1, true},
-      {"the same with the walking engine", 0.39, -0.225, 2, false},
-      {"the same in the backward walk", 0.39, -0.225, -2, false},
-      {"0.45 straight ahead: walks through it", 0.45, 0, 0, false},
-      {"0.6 away", 0.52, -0.3, 0, false},
-      {"0.15 away", 0.13, -0.075, 0, false},
-      {"0.45 away beside it", 0.05, -0.45, 0, false},
+      {"0.45 ahead, off the shot line by 30 degrees", 0.39, -0.225, 0, false, true, false},
+      {"the same in small steps", 0.39, -0.225, 1, false, true, false},
+      {"the same in small steps back", 0.39, -0.225, -1, false, true, false},
+      {"the same with the walking engine, stopping", 0.39, -0.225, 2, false, false, true},
+      {"the same with the walking engine, stopped", 0.39, -0.225, 2, true, true, true},
+      {"the same in the backward walk, stopping", 0.39, -0.225, -2, false, false, true},
+      {"the same in the backward walk, stopped", 0.39, -0.225, -2, true, true, true},
+      {"0.45 straight ahead: walks through it", 0.45, 0, 0, false, false, false},
+      {"0.6 away", 0.52, -0.3, 0, false, false, false},
+      {"0.15 away", 0.13, -0.075, 0, false, true, false},
+      {"0.45 away beside it", 0.05, -0.45, 0, false, true, false},
+      {"0.3 away level with it, in the backward walk", 0, 0.3, -2, true, true, true},
+      {"0.3 away past it", -0.3, 0.05, 0, false, false, false},
+      {"0.15 away past it, with the walking engine", -0.1, -0.11, 2, true, false, false},
   };
   for (const AttackBehaviour& beh : kAttackBehaviours) {
     for (const Case& c : cases) {
@@ -175,14 +185,21 @@ TEST(AttackShoot, NearTheBallAndBehindItTheApproachBeginsAtOnce) {
       wm.m_vBallPos = Vector(c.bx, c.by, 0);
       wm.vGoalPos = Vector(10.5, c.by, 0);  // the shot runs along x: only the way to the ball leans
       skill.m_iWalkType = c.walkType;
+      s.d.Answer("skill.WalkStop", c.stopDone);
       decision.Motion_State = WALK_PERIOD;
       decision.bActionFinish = false;
       s.Step(beh.run);
+      const Names stop = c.stops ? Names({"skill.WalkStop"}) : Names({});
       if (c.approach) {
-        EXPECT_EQ(s.d.Actions(), Names({}));
+        EXPECT_EQ(s.d.Actions(), stop);
         EXPECT_TRUE(s.d.Called("skill.ClearAll"));
         EXPECT_EQ(decision.Motion_State, MICRO_PERIOD);
         EXPECT_TRUE(decision.bActionFinish);
+        EXPECT_EQ(skill.m_iWalkType, c.stops ? 0 : c.walkType) << "a stopped walk is at rest";
+      } else if (c.stops) {
+        EXPECT_EQ(s.d.Actions(), stop);
+        EXPECT_EQ(decision.Motion_State, WALK_PERIOD);
+        EXPECT_EQ(skill.m_iWalkType, c.walkType);
       } else {
         EXPECT_EQ(s.d.Actions(), Names({"skill.WalkTo"}));
         EXPECT_EQ(decision.Motion_State, WALK_PERIOD);
@@ -260,27 +277,29 @@ TEST(AttackBall, WalksWhereTheShotFromFartherOutWould) {
 // After the walk the approach starts from the same distances as farther out:
 // the walk ends up to 0.55 m from the ball (0.15 m from the stand point 0.4 m
 // behind it), and an approach that waited for 0.4 m sent such a robot back to
-// where it already stood, for good. Too close, or too far with no approach
-// under way, it walks back to the attack point.
+// where it already stood, for good. Too close and past the ball, or too far
+// with no approach under way, it walks back to the attack point.
 TEST(AttackBall, ApproachesFromWhereTheWalkEndsOrWalksBack) {
   struct Case {
     const char* what;
     double dist;    // the ball's distance
     bool underWay;  // an approach is under way
+    double selfX;   // where the player stands on the line through the ball at x = 8
     bool approach;  // expected: the approach rather than the walk back
   };
   const Case cases[] = {
-      {"0.15 away", 0.15, false, false},
-      {"just under 0.4", 0.3999, false, true},
-      {"where the walk ends, 0.5 away", 0.5, false, true},
-      {"2.5 away", 2.5, false, false},
-      {"2.5 away, approach under way", 2.5, true, true},
-      {"0.15 away, approach under way", 0.15, true, true},
+      {"0.15 away behind it", 0.15, false, 6, true},
+      {"0.15 away past it", 0.15, false, 8.15, false},
+      {"just under 0.4", 0.3999, false, 6, true},
+      {"where the walk ends, 0.5 away", 0.5, false, 6, true},
+      {"2.5 away", 2.5, false, 6, false},
+      {"2.5 away, approach under way", 2.5, true, 6, true},
+      {"0.15 away past it, approach under way", 0.15, true, 8.15, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Scene s;
-    s.d.SetPose(6, 0);
+    s.d.SetPose(c.selfX, 0);
     wm.m_vBallPos = Vector(8, 0, 0);
     decision.Motion_State = MICRO_PERIOD;
     decision.bActionFinish = !c.underWay;
