@@ -208,16 +208,48 @@ TEST(MicroAdjustForShootTest, FromBehindTheBallSideStepsStepsMarksTimeAndKicks) 
   EXPECT_NE(a.Call().out.find("-----------4"), std::string::npos);
 }
 
-TEST(MicroAdjustForShootTest, BesideTheBallRetriesEightTimesThenKicks) {
-  Approach a(0, 0.4);
-  a.d.followJoints = true;
-  const auto calls = a.Run(2000);
-  ASSERT_EQ(calls.back().result, 1);
-  const auto lines = Lines(calls);
-  EXPECT_EQ(Count(lines, "---------------------AGAIN"), 8u);
-  for (int i = 0; i < 8; ++i) EXPECT_NE(calls[i].out.find("AGAIN"), std::string::npos) << "call " << i + 1;
-  EXPECT_NE(calls[8].out.find("---------------------KICK"), std::string::npos);
-  EXPECT_TRUE(EndsWith(lines.back(), "CLEAR")) << lines.back();
+// Beside the ball and facing along the shot, the player backs off in small
+// steps, each gait cycle played out, until 0.25 m behind the ball, and then
+// starts again from behind it (side steps toward the ball). It never kicks
+// from beside the ball. Each row: where the player stands beside the ball,
+// and how far each backward gait cycle carries it.
+TEST(MicroAdjustForShootTest, BesideTheBallBacksOffBehindItThenStartsAgain) {
+  struct Case {
+    double x, y;      // the player; ball at (0, 0), the shot along +x
+    double perCycle;  // m moved back by each backward gait cycle
+    int cycles;       // expected backward gait cycles
+  };
+  const Case cases[] = {{0, 0.4, 0.07, 4}, {-0.1, -0.45, 0.07, 3}, {0.1, 0.35, 0.1, 4}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.x << ", " << c.y);
+    Approach a(c.x, c.y);
+    a.d.followJoints = true;
+    double x = c.x;
+    int cycles = 0;  // backward gait cycles begun
+    std::vector<CallRecord> calls;
+    for (int i = 0; i < 3000; ++i) {
+      calls.push_back(a.Call());
+      ASSERT_EQ(calls.back().out.find("KICK"), std::string::npos) << "kicked beside the ball, call " << i;
+      if (calls.back().out.find("AGAIN") != std::string::npos) break;
+      if (calls.back().started && calls.back().out.find("BackOff") != std::string::npos) {
+        ++cycles;
+        x -= c.perCycle;
+        a.d.SetPose(x, c.y, 0);
+      }
+    }
+    const auto lines = Lines(calls);
+    ASSERT_EQ(Count(lines, "---------------------AGAIN"), 1u) << "started again once behind the ball";
+    EXPECT_LE(x, -0.25);
+    EXPECT_GT(x, -0.25 - c.perCycle);
+    EXPECT_EQ(cycles, c.cycles);
+    EXPECT_EQ(SkillDriver::Begun(calls).front(), Played::WalkBackSmall);
+    EXPECT_EQ(calls[calls.size() - 2].played, Played::None) << "the last backward gait cycle was played to its end";
+    EXPECT_EQ(calls.back().played, Played::None);
+    // From behind the ball the next try takes the side steps toward it.
+    const CallRecord next = a.Call();
+    EXPECT_NE(next.out.find("-----------4"), std::string::npos);
+    EXPECT_NE(next.out.find("MoveToKick"), std::string::npos) << next.out;
+  }
 }
 
 TEST(MicroAdjustForShootTest, NoFootInPlaceAfterTheStepsRestartsUntilItKicksRegardless) {
