@@ -1,6 +1,7 @@
 // The free man in open play: who goes for the ball, and the small
 // walk-then-kick state machine of each play-on situation.
 
+#include <cmath>
 #include <cstdlib>
 #include <iostream>
 #include <string>
@@ -372,10 +373,41 @@ bool StandPointTaken(const Vector& p) {
   return false;
 }
 
+// A player past the ball (nearer their goal than it) whose straight way to
+// the stand point runs within kRoundBall of the ball goes round it: first to
+// the point kRoundAside beside the ball and kRoundBack behind it, on its own
+// side. Walking straight to the stand point it walked into the ball and
+// drove it 1.5 m back toward our goal (real server, from 0.4 m past it).
+const double kRoundBall = 0.3;
+const double kRoundAside = 0.4;
+const double kRoundBack = 0.25;
+
+// Distance (m, on the ground) of point c from the segment a-b.
+double DistToSegment(const Vector& a, const Vector& b, const Vector& c) {
+  const double vx = b.Vx - a.Vx, vy = b.Vy - a.Vy;
+  const double wx = c.Vx - a.Vx, wy = c.Vy - a.Vy;
+  const double len2 = vx * vx + vy * vy;
+  double t = len2 > 1e-12 ? (wx * vx + wy * vy) / len2 : 0;
+  t = t < 0 ? 0 : t > 1 ? 1 : t;
+  return std::hypot(wx - t * vx, wy - t * vy);
+}
+
+// The way point round the ball for a player past it, or p itself.
+Vector RoundTheBall(const Vector& p) {
+  const Vector rel = wm.GetMeRelBall(wm.vGoalPos);
+  if (rel.Vx <= 0.05 || DistToSegment(wm.m_vSelfPos, p, wm.m_vBallPos) >= kRoundBall) return p;
+  Vector shot = Flat(wm.vGoalPos) - Flat(wm.m_vBallPos);
+  if (shot.GetMod() < 1e-6) return p;
+  shot.SetMod(1);
+  const double side = rel.Vy >= 0 ? 1 : -1;  // left of the shot (seen along it) when positive
+  return Vector(wm.m_vBallPos.Vx - shot.Vx * kRoundBack - shot.Vy * kRoundAside * side,
+                wm.m_vBallPos.Vy - shot.Vy * kRoundBack + shot.Vx * kRoundAside * side, p.Vz);
+}
+
 }  // namespace
 
 Vector Decision::EstimateAttackPoint_F() {
-  const Vector p = wm.GetShootPosEx(wm.vGoalPos);
+  const Vector p = RoundTheBall(wm.GetShootPosEx(wm.vGoalPos));
   if (wm.PushesThroughBall() || !StandPointTaken(p)) return p;
   Vector away = Flat(wm.m_vSelfPos) - Flat(wm.m_vBallPos);
   if (away.GetMod() < 1e-6) return p;

@@ -209,6 +209,49 @@ TEST(AttackShoot, NearTheBallAndBehindItTheApproachBeginsAtOnce) {
   }
 }
 
+// A player past the ball (nearer their goal) whose straight way to the stand
+// point runs over the ball walks first to the point 0.4 m beside the ball
+// and 0.25 m behind it, on its own side; level with the ball or behind it,
+// the stand point itself. Ball at (2, 0), the shot along +x.
+TEST(AttackShoot, APlayerPastTheBallGoesRoundIt) {
+  struct Case {
+    const char* what;
+    double x, y;   // the player
+    bool round;    // expected: the way point round the ball
+    double wx, wy; // that way point
+  };
+  const Case cases[] = {
+      {"0.4 past it, a little to the left", 2.4, 0.05, true, 1.75, 0.4},
+      {"0.4 past it, a little to the right", 2.4, -0.1, true, 1.75, -0.4},
+      {"3 m past it", 5, 0.2, true, 1.75, 0.4},
+      {"past it and 1.5 m to the right", 2.1, -1.5, true, 1.75, -0.4},
+      {"level with it, 0.7 m beside it", 2.02, 0.7, false, 0, 0},
+      {"behind it", 1.5, 0.1, false, 0, 0},
+      {"1.5 m behind it", 0.5, -0.5, false, 0, 0},
+  };
+  for (const AttackBehaviour& beh : kAttackBehaviours) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(beh.name) + ": " + c.what);
+      Scene s;
+      s.d.SetPose(c.x, c.y);
+      wm.m_vBallPos = Vector(2, 0, 0.042);
+      decision.Motion_State = WALK_PERIOD;
+      decision.bActionFinish = false;
+      s.Step(beh.run);
+      ASSERT_TRUE(s.d.Called("skill.WalkTo"));
+      const Vector target = s.d.First("skill.WalkTo").vTarget;
+      const Vector stand = wm.GetShootPosEx(wm.vGoalPos);
+      if (c.round) {
+        EXPECT_NEAR(target.Vx, c.wx, 1e-9);
+        EXPECT_NEAR(target.Vy, c.wy, 1e-9);
+      } else {
+        ExpectSame(target, stand);
+      }
+      ExpectSame(decision.Attack_Point, target);
+    }
+  }
+}
+
 // ---- FreeMan_Attack_Shoot1 (ball at x >= 7.5) ----
 
 TEST(AttackBall, WalksBehindTheBallThenKicksInPlace) {
