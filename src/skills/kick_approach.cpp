@@ -180,6 +180,11 @@ bool Skill::MicroAdjustForShoot(Vector vTarget, bool stop, bool clear) {
   }
 
   if (s.againNum > 7) return Kick(*this, s);
+  // The turn to the kick direction goes on without the ball in view: from
+  // beside or past the ball it turns the ball out of view for seconds, and
+  // holding the turn, then giving up after 30 calls, left the robot turning
+  // to and fro by the ball (real server).
+  if (s.checkArea && !s.bTurnToKick && s.bKickOver) s.iBallSee = 0;
   if (s.iBallSee > 30) return Clear(*this, s);
   const PolPosInfo& ball = SenseParse.m_PolBallPos;
   if (!ball.bCanSee && s.iBallSee > 9) {

@@ -302,13 +302,37 @@ TEST(MicroAdjustForShootTest, StopEndsABegunApproachWithOneMarkingTimeCycle) {
 }
 
 TEST(MicroAdjustForShootTest, BallLostForMoreThanThirtyCallsEndsTheApproach) {
-  Approach a(-0.3, 0, 30);  // still turning to the kick direction
+  Approach a(-0.3, 0, 0);  // facing the kick direction: no turn
   for (int i = 0; i < 2; ++i) ASSERT_EQ(a.Call().result, 0);
   Feet(a.d, 6, -25, 14, -25, 0.45, false);
   const auto calls = a.Run(100);
   EXPECT_EQ(calls.size(), 31u);
   EXPECT_EQ(calls.back().result, 1);
   EXPECT_NE(calls.back().out.find("CLEAR"), std::string::npos);
+}
+
+// Turning to the kick direction from beside or past the ball turns the ball
+// out of view: the turn goes on without it, and the count of calls without
+// the ball starts once the turn is over.
+TEST(MicroAdjustForShootTest, TheTurnToTheKickDirectionGoesOnWithoutTheBall) {
+  for (const double facing : {60.0, -120.0}) {
+    SCOPED_TRACE(facing);
+    Approach a(-0.3, 0, facing);
+    a.d.followJoints = true;
+    for (int i = 0; i < 2; ++i) ASSERT_EQ(a.Call().result, 0);
+    Feet(a.d, 6, -25, 14, -25, 0.45, false);
+    std::vector<CallRecord> turning;
+    for (int i = 0; i < 100; ++i) turning.push_back(a.Call());
+    for (const CallRecord& r : turning) ASSERT_EQ(r.result, 0) << "gave up while turning";
+    const auto cycles = std::count_if(turning.begin(), turning.end(), [](const CallRecord& r) { return r.started; });
+    EXPECT_GE(cycles, 4) << "the turn's gait cycles went on";
+    // Facing the kick direction, the count starts: given up after 31 more calls at most.
+    a.d.SetPose(-0.3, 0, 0);
+    const auto after = a.Run(200);
+    EXPECT_EQ(after.back().result, 1);
+    EXPECT_LE(after.size(), 60u);
+    EXPECT_NE(after.back().out.find("CLEAR"), std::string::npos);
+  }
 }
 
 TEST(MicroAdjustForShootTest, ABegunApproachHoldsOnToSixTenthsOfAMetre) {
