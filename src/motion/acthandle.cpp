@@ -139,13 +139,8 @@ void ActHandle::MakeCommand(std::string& sCmd) {
   } else {
     AdjustHJ(JID_HEAD_2, -30, 0.1, 1);
     if (iBlind <= kUnseenBeforeScan) {
-      // Beyond 70 degrees to the side the yaw keeps the ball 55 degrees off
-      // the centre of view: with a fifth of its bearing as the yaw, a ball
-      // beside the robot lay outside the 60-degree half cone and was lost
-      // (held stale for seconds). Nearer the front the feet stay in view.
       const double a = dBallAng + wm.m_HJ[JID_HEAD_1].fAngle;
-      const double yaw = std::fabs(a) > 70 ? a - std::copysign(55.0, a) : std::fabs(a) > 45 ? a / 5 : 0;
-      AdjustHJ(JID_HEAD_1, yaw, 0.3, 1);
+      AdjustHJ(JID_HEAD_1, std::fabs(a) > 45 ? a / 5 : 0, 0.3, 1);
     }
   }
 

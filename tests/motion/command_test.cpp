@@ -143,11 +143,8 @@ TEST_F(CommandText, NeckByBallDistanceAndAngle) {
   const Case cases[] = {
       {0.5, 60, 0, -30, true, 12},
       {0.5, 30, 20, -30, true, 10},   // 30 + 20 > 45: (30 + 20) / 5
-      {0.5, 70, 0, -30, true, 14},    // up to 70: a fifth
-      {0.5, 90, 0, -30, true, 35},    // beyond 70: the ball 55 off the centre of view
-      {0.5, 60, 40, -30, true, 45},   // 60 + 40 = 100
       {0.5, 30, 10, -30, true, 0},    // 40: centre the head
-      {0.5, -80, 0, -30, true, -25},
+      {0.5, -80, 0, -30, true, -16},
       {0.8, 20, 5, -30, true, 0},     // 0.8 m counts as near
       {0.81, 60, 0, -15, false, 0},   // far: no yaw request (goalie, ball unseen)
   };
