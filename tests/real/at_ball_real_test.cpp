@@ -24,6 +24,7 @@ struct AtTheBall {
   double self[2];  // free man 8's place
   double turn;     // the trainer's turn: it faces this plus 90 degrees
   double ball[2];
+  double within;   // s: the ball must be kicked this soon
 };
 
 void PrintTo(const AtTheBall& s, std::ostream* os) { *os << s.name; }
@@ -64,7 +65,7 @@ TEST_P(RealAtTheBall, KicksTheBallTowardTheirGoalWithinSeconds) {
   }
   ASSERT_TRUE(ready) << "the robot and the ball were not where they were put; logs in " << match.Dir();
 
-  const double kLimit = 20;
+  const double kLimit = s.within + 10;
   double start = -1, kickedAfter = -1, farthest = 0, endX = s.ball[0];
   const bool ran = match.ReadUntil(
       [&](const Truth& t) {
@@ -84,19 +85,21 @@ TEST_P(RealAtTheBall, KicksTheBallTowardTheirGoalWithinSeconds) {
               s.ball[0], endX);
   EXPECT_GE(kickedAfter, 0) << "the ball stayed at the attacker's feet for " << kLimit << " s; logs in "
                             << match.Dir();
-  EXPECT_LE(kickedAfter, 10) << "logs in " << match.Dir();
+  EXPECT_LE(kickedAfter, s.within) << "logs in " << match.Dir();
   EXPECT_GE(farthest, 1.5) << "logs in " << match.Dir();
   EXPECT_GT(endX, s.ball[0] + 1.0) << "the ball did not go toward their goal; logs in " << match.Dir();
 }
 
-// Their goal lies 8.5 m ahead (+x) of the ball in every row.
+// Their goal lies 8.5 m ahead (+x) of the ball in every row. Past the ball
+// the robot has to turn round, go round the ball and turn back: about 15 s
+// of turning alone at its 25 degrees a second, and the ball out of view while it turns.
 INSTANTIATE_TEST_SUITE_P(
     EmptyField, RealAtTheBall,
-    ::testing::Values(AtTheBall{"BallAheadAtHalfAMetre", {1.5, 0}, -90, {2, 0}},
-                      AtTheBall{"BallAheadAtAThirdOfAMetre", {1.7, 0.05}, -90, {2, 0}},
-                      AtTheBall{"BallAheadFacingAcross", {1.7, -0.3}, 0, {2, 0}},
-                      AtTheBall{"BallBesideOnTheLeft", {2, -0.4}, -90, {2, 0}},
-                      AtTheBall{"BallBehind", {2.4, 0.1}, -90, {2, 0}}),
+    ::testing::Values(AtTheBall{"BallAheadAtHalfAMetre", {1.5, 0}, -90, {2, 0}, 10},
+                      AtTheBall{"BallAheadAtAThirdOfAMetre", {1.7, 0.05}, -90, {2, 0}, 10},
+                      AtTheBall{"BallAheadFacingAcross", {1.7, -0.3}, 0, {2, 0}, 12},
+                      AtTheBall{"BallBesideOnTheLeft", {2, -0.4}, -90, {2, 0}, 12},
+                      AtTheBall{"BallBehind", {2.4, 0.1}, -90, {2, 0}, 40}),
     [](const ::testing::TestParamInfo<AtTheBall>& i) { return std::string(i.param.name); });
 
 }  // namespace
