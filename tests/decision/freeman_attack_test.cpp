@@ -97,9 +97,11 @@ TEST_P(AttackShootMicro, ApproachOrWalkBack) {
     EXPECT_EQ(s.d.Actions(), Names({"skill.MicroAdjustForShoot", "skill.WalkTo"}));
     EXPECT_TRUE(micro.bStop);
     EXPECT_TRUE(micro.bClear);
-    const Vector point = wm.GetShootPosEx(wm.vGoalPos);
-    ExpectSame(s.d.First("skill.WalkTo").vTarget, point);
-    ExpectSame(decision.Attack_Point, point);
+    // Ahead of the ball the way goes round it: 0.4 m beside it and 0.25 m
+    // behind it, on the left when straight in front.
+    const Vector point = r.ballDist < 0 ? Vector(r.ballDist - 0.25, 0.4, 0) : wm.GetShootPosEx(wm.vGoalPos);
+    ExpectAt(s.d.First("skill.WalkTo").vTarget, point.Vx, point.Vy, point.Vz);
+    ExpectSame(decision.Attack_Point, s.d.First("skill.WalkTo").vTarget);
     EXPECT_EQ(out.rfind("MICRO_PERIOD\nMICRO_PERIOD_Attack_Point(", 0), 0u) << out;
   }
   EXPECT_EQ(decision.Motion_State, r.after);
@@ -292,17 +294,20 @@ TEST(AttackBall, WalksBehindTheBallThenKicksInPlace) {
 
 // Near the goal the walk goes where the shot from farther out would: through
 // the ball along the shot when the robot is behind it, else to the stand
-// point 0.4 m behind the ball, turned to the robot's side.
+// point 0.4 m behind the ball, turned to the robot's side; in front of the
+// ball, with the ball on the way there, round the ball first (0.4 m beside
+// it and 0.25 m behind it).
 TEST(AttackBall, WalksWhereTheShotFromFartherOutWould) {
   struct Case {
     const char* what;
     double sx, sy, bx, by;
     double dist;  // expected distance of the walk's target from the ball (through
                   // it: 2 m more than the robot's distance from the ball)
+    bool round;   // the way point round the ball rather than the stand point
   } cases[] = {
-      {"behind the ball, in line with the shot", 7, 0, 8, 0, 3},
-      {"beside the ball", 8.5, 0.8, 8.5, 0, 0.4},
-      {"in front of the ball", 9.8, -0.5, 9.3, -0.5, 0.4},
+      {"behind the ball, in line with the shot", 7, 0, 8, 0, 3, false},
+      {"beside the ball", 8.5, 0.8, 8.5, 0, 0.4, false},
+      {"in front of the ball", 9.8, -0.5, 9.3, -0.5, std::hypot(0.25, 0.4), true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -312,7 +317,10 @@ TEST(AttackBall, WalksWhereTheShotFromFartherOutWould) {
     s.Step([] { decision.FreeMan_Attack_Shoot1(); });
     s.Step([] { decision.FreeMan_Attack_Shoot1(); });
     const Vector target = s.d.First("skill.WalkTo").vTarget;
-    ExpectSame(target, wm.GetShootPosEx(wm.vGoalPos));
+    if (c.round)
+      ExpectSame(target, decision.Attack_Point);
+    else
+      ExpectSame(target, wm.GetShootPosEx(wm.vGoalPos));
     EXPECT_NEAR(std::hypot(target.Vx - c.bx, target.Vy - c.by), c.dist, 1e-6);
   }
 }
@@ -357,7 +365,8 @@ TEST(AttackBall, ApproachesFromWhereTheWalkEndsOrWalksBack) {
     } else {
       EXPECT_EQ(s.d.Actions(), Names({"skill.MicroAdjustForShoot", "skill.WalkTo"}));
       EXPECT_TRUE(s.d.First("skill.MicroAdjustForShoot").bClear);
-      ExpectSame(s.d.First("skill.WalkTo").vTarget, wm.GetShootPosEx(wm.vGoalPos));
+      // Past the ball the way goes round it (see APlayerPastTheBallGoesRoundIt).
+      ExpectSame(s.d.First("skill.WalkTo").vTarget, decision.Attack_Point);
       EXPECT_EQ(decision.Motion_State, WALK_PERIOD);
     }
   }
