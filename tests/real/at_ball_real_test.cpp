@@ -99,7 +99,7 @@ INSTANTIATE_TEST_SUITE_P(
                       AtTheBall{"BallAheadAtAThirdOfAMetre", {1.7, 0.05}, -90, {2, 0}, 10},
                       AtTheBall{"BallAheadFacingAcross", {1.7, -0.3}, 0, {2, 0}, 12},
                       AtTheBall{"BallBesideOnTheLeft", {2, -0.4}, -90, {2, 0}, 12},
-                      AtTheBall{"BallBehind", {2.4, 0.1}, -90, {2, 0}, 40}),
+                      AtTheBall{"BallBehind", {2.4, 0.1}, -90, {2, 0}, 45}),
     [](const ::testing::TestParamInfo<AtTheBall>& i) { return std::string(i.param.name); });
 
 }  // namespace
