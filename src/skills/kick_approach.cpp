@@ -125,7 +125,10 @@ bool ApproachStages(Skill& sk, ShootState& s, const Vector& vTarget) {
   }
   if (s.bTurnToKick && s.bMoveOutBall && !s.bMoveToKick) {
     Say("------------bMicroAdjust3");
-    if (wm.IsBehindBall(vTarget) && s.FootToBall < -13) {
+    // Level with the ball as well as behind it: from level, with the ball
+    // well ahead of the foot, no side step reached it, every kickability test
+    // failed and the robot kicked into the air beside the ball (real server).
+    if (wm.InWhichArea(vTarget) != 2 && s.FootToBall < -13) {
       s.bMoveToKick = sk.MoveToKick(vTarget, false);
       if (std::fabs(s.RfToBall) < 5 || std::fabs(s.LfToBall) < 5) s.bMoveToKick = true;
       Say("-------------------MoveToKick");

@@ -253,10 +253,11 @@ TEST(MicroAdjustForShootTest, BesideTheBallBacksOffBehindItThenStartsAgain) {
 }
 
 TEST(MicroAdjustForShootTest, NoFootInPlaceAfterTheStepsRestartsUntilItKicksRegardless) {
-  // Level with the ball (no side steps), at kicking distance, but with the
-  // ball beside both feet: neither kickability test ever passes.
+  // Level with the ball, the right foot in line with it (no side steps), at
+  // the kicking angle, but the ball seen 0.6 m from the camera: neither
+  // kickability test ever passes.
   Approach a(-0.15, 0);
-  Feet(a.d, 10, -21.5, 14, -21.5);
+  Feet(a.d, 2, -21.5, 14, -21.5, 0.6);
   a.d.followJoints = true;
   const auto calls = a.Run(5000);
   ASSERT_EQ(calls.back().result, 1);
@@ -265,6 +266,30 @@ TEST(MicroAdjustForShootTest, NoFootInPlaceAfterTheStepsRestartsUntilItKicksRega
   EXPECT_EQ(Count(lines, "bMicroAdjust6"), 8u) << "one kickability test per try";
   EXPECT_TRUE(InOrder(lines, {"bMicroAdjust6", "---------------------AGAIN", "---------------------KICK"}));
   EXPECT_TRUE(EndsWith(lines.back(), "CLEAR")) << lines.back();
+}
+
+// Level with the ball as from behind it: with the ball well ahead of the
+// foot and beside it, the approach side-steps toward the foot nearer the
+// ball; with the ball hardly ahead of the foot it does not (the step would
+// hit it).
+TEST(MicroAdjustForShootTest, LevelWithTheBallSideStepsToIt) {
+  struct Case {
+    double x;        // the player at (x, 0), ball at (0, 0)
+    double forward;  // vertical camera angle of the feet below the ball
+    bool sideSteps;
+  };
+  const Case cases[] = {{-0.15, -21.5, true}, {-0.3, -21.5, true}, {-0.15, -10, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.x << " " << c.forward);
+    Approach a(c.x, 0);
+    Feet(a.d, 10, c.forward, 14, c.forward);
+    std::vector<CallRecord> calls;
+    for (int i = 0; i < 3; ++i) calls.push_back(a.Call());
+    const auto lines = Lines(calls);
+    EXPECT_EQ(Count(lines, "-------------------MoveToKick") > 0, c.sideSteps);
+    const auto begun = SkillDriver::Begun(calls);
+    EXPECT_EQ(!begun.empty() && begun.front() == Played::MoveOther, c.sideSteps) << testing::PrintToString(begun);
+  }
 }
 
 TEST(MicroAdjustForShootTest, FarFromTheBallReturnsWithoutResetting) {
