@@ -1,6 +1,7 @@
 // The free man in open play: who goes for the ball, and the small
 // walk-then-kick state machine of each play-on situation.
 
+#include <cmath>
 #include <cstdlib>
 #include <iostream>
 #include <string>
@@ -36,14 +37,23 @@ MOTION_STATE Interrupted(MOTION_STATE m) {
   }
 }
 
-// Nearer to the ball than this an attacker walks back before the approach.
+// Nearer to the ball than this an attacker ahead of it walks back before the
+// approach.
 const double kApproachFrom = 0.1999;
 
+// Level with the ball or behind it, for the shot at their goal. From there
+// the approach itself turns, side-steps and steps back from a ball too close;
+// the walk back to the stand point turned such a robot to and fro by the
+// ball for 15-45 s (real server, matches against the standing team).
+bool LevelOrBehindBall() { return wm.GetMeRelBall(wm.vGoalPos).Vx < 0.05; }
+
 // In MICRO_PERIOD: the approach runs on once under way; otherwise it starts
-// from anywhere between kApproachFrom and 2 m from the ball, and the robot
-// walks back first when nearer.
-bool Approaches(double dBallDist, bool bUnderWay) {
-  return (dBallDist < 2 && (dBallDist > kApproachFrom || bUnderWay)) || (dBallDist >= 2 && bUnderWay);
+// from anywhere between kApproachFrom and 2 m from the ball, or nearer when
+// level with the ball or behind it; a robot nearer and ahead of the ball
+// walks back first.
+bool Approaches(double dBallDist, bool bUnderWay, bool bLevelOrBehind) {
+  return (dBallDist < 2 && (dBallDist > kApproachFrom || bUnderWay || bLevelOrBehind)) ||
+         (dBallDist >= 2 && bUnderWay);
 }
 
 // Short of this x the goalie and the central defenders clear the ball.
@@ -159,11 +169,12 @@ void Decision::FreeMan_Attack_Shoot() {
     std::cout << "WALK_PERIOD" << '\n';
     Attack_Point = EstimateAttackPoint_F();
     std::cout << "Attack_Point:" << Attack_Point << '\n';
-    // Behind the ball and near it, the approach takes over at once: walking
+    // Level with or behind the ball and near it, the approach takes over at once: walking
     // the last decimetres to the stand point turned the robot round and
     // round on the spot (the way to a point 0.2 m off swings with every new
     // estimate of its own position), for up to 50 s.
     if (ApproachAtOnce()) {
+      if (!WalkAtRest()) return;
       ClearAll();
       Motion_State = MICRO_PERIOD;
       bActionFinish = true;
@@ -177,12 +188,12 @@ void Decision::FreeMan_Attack_Shoot() {
     }
   } else if (Motion_State == MICRO_PERIOD) {
     std::cout << "MICRO_PERIOD" << '\n';
-    // Nearer than 0.2 m the robot walks back first. (At 0.4 m, the walk up
+    // Nearer than 0.2 m and ahead of the ball the robot walks back first. (At 0.4 m, the walk up
     // could end within its 0.15 m of the attack point, 0.4 m from the ball,
     // yet nearer than 0.4 m to the ball: the walk back was then done at once
     // and the robot stood still between the two for good. The approach
     // itself steps back from a ball that is too close.)
-    if (Approaches(wm.GetDistInXY(wm.m_vSelfPos, wm.m_vBallPos), !bActionFinish)) {
+    if (Approaches(wm.GetDistInXY(wm.m_vSelfPos, wm.m_vBallPos), !bActionFinish, LevelOrBehindBall())) {
       bActionFinish = toSkill.MicroAdjustForShoot(wm.vGoalPos, false, false);
       if (bActionFinish) {
         Motion_State = ACTION_READY;
@@ -201,13 +212,20 @@ void Decision::FreeMan_Attack_Shoot() {
 }
 
 bool Decision::ApproachAtOnce() {
-  // Not while walking through the ball along the shot, not nearer than the
-  // approach starts from (that robot walks back first), and not in the
-  // middle of a walk with the walking engine or the backward walk: cut off
-  // mid-step, those threw the robot over.
-  const double d = wm.GetDistInXY(wm.m_vSelfPos, wm.m_vBallPos);
-  return std::abs(skill.m_iWalkType) <= 1 && d > kApproachFrom && wm.IsNearBall() &&
-         wm.IsBehindBall(wm.vGoalPos) && !wm.PushesThroughBall();
+  // Near the ball, level with it or behind it (beside it too: the approach
+  // steps round it), and not while walking through the ball along the shot.
+  return wm.IsNearBall() && LevelOrBehindBall() && !wm.PushesThroughBall();
+}
+
+bool Decision::WalkAtRest() {
+  // A walk with the walking engine or the backward walk is brought to rest
+  // first: cut off mid-step, those threw the robot over. (Waiting for it to
+  // end by itself was no answer near the ball: the walk to a stand point
+  // 0.2-0.4 m off turned the robot to and fro there for 15-45 s.)
+  if (std::abs(skill.m_iWalkType) <= 1) return true;
+  if (!toSkill.WalkStop(false)) return false;
+  skill.m_iWalkType = 0;
+  return true;
 }
 
 void Decision::WalkBackToAttackPoint() {
@@ -240,6 +258,7 @@ void Decision::FreeMan_Attack_Shoot1() {
     // the walk changed target every few cycles and never ended (an attacker
     // stood 0.2-0.6 m behind the ball for 130 s).
     if (ApproachAtOnce()) {
+      if (!WalkAtRest()) return;
       ClearAll();
       Motion_State = MICRO_PERIOD;
       bActionFinish = true;
@@ -259,7 +278,7 @@ void Decision::FreeMan_Attack_Shoot1() {
     // back found the robot already there and two attackers stood 0.45-0.5 m
     // from a ball for 160 s. The approach starts from the same distances as
     // farther out.
-    if (Approaches(wm.strategy_container->dBallDistToMe, !bActionFinish)) {
+    if (Approaches(wm.strategy_container->dBallDistToMe, !bActionFinish, LevelOrBehindBall())) {
       bActionFinish = toSkill.MicroAdjustForShoot(wm.vGoalPos, false, false);
       if (bActionFinish) {
         Motion_State = ACTION_READY;
@@ -353,10 +372,41 @@ bool StandPointTaken(const Vector& p) {
   return false;
 }
 
+// A player past the ball (nearer their goal than it) whose straight way to
+// the stand point runs within kRoundBall of the ball goes round it: first to
+// the point kRoundAside beside the ball and kRoundBack behind it, on its own
+// side. Walking straight to the stand point it walked into the ball and
+// drove it 1.5 m back toward our goal (real server, from 0.4 m past it).
+const double kRoundBall = 0.3;
+const double kRoundAside = 0.4;
+const double kRoundBack = 0.25;
+
+// Distance (m, on the ground) of point c from the segment a-b.
+double DistToSegment(const Vector& a, const Vector& b, const Vector& c) {
+  const double vx = b.Vx - a.Vx, vy = b.Vy - a.Vy;
+  const double wx = c.Vx - a.Vx, wy = c.Vy - a.Vy;
+  const double len2 = vx * vx + vy * vy;
+  double t = len2 > 1e-12 ? (wx * vx + wy * vy) / len2 : 0;
+  t = t < 0 ? 0 : t > 1 ? 1 : t;
+  return std::hypot(wx - t * vx, wy - t * vy);
+}
+
+// The way point round the ball for a player past it, or p itself.
+Vector RoundTheBall(const Vector& p) {
+  const Vector rel = wm.GetMeRelBall(wm.vGoalPos);
+  if (rel.Vx <= 0.05 || DistToSegment(wm.m_vSelfPos, p, wm.m_vBallPos) >= kRoundBall) return p;
+  Vector shot = Flat(wm.vGoalPos) - Flat(wm.m_vBallPos);
+  if (shot.GetMod() < 1e-6) return p;
+  shot.SetMod(1);
+  const double side = rel.Vy >= 0 ? 1 : -1;  // left of the shot (seen along it) when positive
+  return Vector(wm.m_vBallPos.Vx - shot.Vx * kRoundBack - shot.Vy * kRoundAside * side,
+                wm.m_vBallPos.Vy - shot.Vy * kRoundBack + shot.Vx * kRoundAside * side, p.Vz);
+}
+
 }  // namespace
 
 Vector Decision::EstimateAttackPoint_F() {
-  const Vector p = wm.GetShootPosEx(wm.vGoalPos);
+  const Vector p = RoundTheBall(wm.GetShootPosEx(wm.vGoalPos));
   if (wm.PushesThroughBall() || !StandPointTaken(p)) return p;
   Vector away = Flat(wm.m_vSelfPos) - Flat(wm.m_vBallPos);
   if (away.GetMod() < 1e-6) return p;

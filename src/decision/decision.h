@@ -230,6 +230,9 @@ class Decision {
   // True when the attacker, walking up to its attack point, should start
   // the approach to the ball where it stands.
   bool ApproachAtOnce();
+  // Stops a walk with the walking engine or the backward walk; true once
+  // the robot's walk is at rest (at once for small steps or no walk).
+  bool WalkAtRest();
   // The free man (7 to 11) seen standing within dRecent seconds that is
   // clearly nearer to the ball than this player, 0 when there is none.
   int FreeManNearerToBall(double dRecent = 1.0);

@@ -1,5 +1,5 @@
 // The approach-and-kick state machine: sort out where the player stands,
-// turn to the kick direction, step out of the ball's line when beside it,
+// turn to the kick direction, back off behind the ball when beside it,
 // side-step until a foot is level with the ball, step forward to kicking
 // distance, mark time once, check the foot and kick. Failed checks restart
 // the approach; after eight restarts the robot kicks regardless.
@@ -32,10 +32,13 @@ struct ShootState {
   bool bKickBall = false;
   bool bDoingStaticWalk = false;
   bool bStaticWalk = false;
+  bool bBackCycleDone = true;  // the backing off is between gait cycles
 };
 
 // How far from the ball (m) an approach under way carries on.
 const double kHoldDist = 0.6;
+// How far behind the ball (m, along the shot) a player beside it backs off to.
+const double kBackOffTo = -0.25;
 
 void Say(const char* text) { std::cout << text << '\n'; }
 
@@ -46,6 +49,7 @@ void ResetSteps(Skill& sk) {
   sk.MoveToKick(zero, true);
   sk.StepToKick(zero, true);
   sk.KickBall(true);
+  ACT.WalkBackSmall(true);
 }
 
 // Everything back to idle.
@@ -83,6 +87,21 @@ bool Kick(Skill& sk, ShootState& s) {
   return Clear(sk, s);
 }
 
+// Beside the ball and facing along the shot, no later stage brings a foot to
+// the ball (the side steps toward it start only from behind it), and
+// starting again at once used up the eight restarts within a fifth of a
+// second, after which the robot kicked into the air beside the ball (real
+// server). It backs off in small steps, each gait cycle played to its end,
+// until behind the ball, and then starts again from there.
+bool BackOff(Skill& sk, ShootState& s, const Vector& vTarget) {
+  if (wm.GetMeRelBall(vTarget).Vx > kBackOffTo || !s.bBackCycleDone) {
+    Say("------------------BackOff");
+    s.bBackCycleDone = ACT.WalkBackSmall(false);
+    return false;
+  }
+  return Retry(sk, s);
+}
+
 // Fresh foot offsets from a near sighting of the ball.
 void LookAtFeet(ShootState& s) {
   const skillparts::FeetView f = skillparts::SeeFeet();
@@ -101,12 +120,15 @@ bool ApproachStages(Skill& sk, ShootState& s, const Vector& vTarget) {
   }
   if (s.bTurnToKick && !s.bMoveOutBall) {
     Say("------------------bMicroAdjust2");
-    if (!wm.IsTurnToKick(vTarget)) return Retry(sk, s);
+    if (!wm.IsTurnToKick(vTarget)) return BackOff(sk, s, vTarget);
     s.bMoveOutBall = sk.MoveOutBall(vTarget, false);
   }
   if (s.bTurnToKick && s.bMoveOutBall && !s.bMoveToKick) {
     Say("------------bMicroAdjust3");
-    if (wm.IsBehindBall(vTarget) && s.FootToBall < -13) {
+    // Level with the ball as well as behind it: from level, with the ball
+    // well ahead of the foot, no side step reached it, every kickability test
+    // failed and the robot kicked into the air beside the ball (real server).
+    if (wm.InWhichArea(vTarget) != 2 && s.FootToBall < -13) {
       s.bMoveToKick = sk.MoveToKick(vTarget, false);
       if (std::fabs(s.RfToBall) < 5 || std::fabs(s.LfToBall) < 5) s.bMoveToKick = true;
       Say("-------------------MoveToKick");
@@ -161,6 +183,11 @@ bool Skill::MicroAdjustForShoot(Vector vTarget, bool stop, bool clear) {
   }
 
   if (s.againNum > 7) return Kick(*this, s);
+  // The turn to the kick direction goes on without the ball in view: from
+  // beside or past the ball it turns the ball out of view for seconds, and
+  // holding the turn, then giving up after 30 calls, left the robot turning
+  // to and fro by the ball (real server).
+  if (s.checkArea && !s.bTurnToKick && s.bKickOver) s.iBallSee = 0;
   if (s.iBallSee > 30) return Clear(*this, s);
   const PolPosInfo& ball = SenseParse.m_PolBallPos;
   if (!ball.bCanSee && s.iBallSee > 9) {

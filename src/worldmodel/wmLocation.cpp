@@ -2,6 +2,7 @@
 // field positions of seen objects.
 
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "perception/msgparse.h"
@@ -76,9 +77,25 @@ double WorldModel::GetFaceAngInGlobalEx() const {
 
 double WorldModel::GetBodyAng(double face) const { return NormalizeAng(face - m_HJ[0].fAngle); }
 
+// The sighting is taken in the camera's frame, which the neck pitch tilts
+// (negative: looking down). Turned back to the level, the ground offset is
+// the horizontal part of the sighting. Read as a bearing and a fixed head
+// height instead, a ball at the feet, seen with the head pitched down by
+// 30 degrees, was placed 0.1-0.5 m off (truth on the real server).
 Vector WorldModel::GetBallPos(Polar p) const {
-  const double g = std::sqrt(p.Px * p.Px - kHeadHeight2);
-  const double a = Rad(m_dFaceAng + p.Py);
+  // Nearer than the head is high is no sighting (the record before the first
+  // one is all zeros): not a number, which the ball update does not take.
+  if (p.Px * p.Px < kHeadHeight2) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    return m_vSelfPos + Vector(nan, nan, 0);
+  }
+  const double pitch = Rad(m_HJ[1].fAngle);  // joint 1: the neck pitch
+  const double h = Rad(p.Py);
+  const double v = Rad(p.Pz);
+  const double forward = p.Px * (std::cos(v) * std::cos(h) * std::cos(pitch) - std::sin(v) * std::sin(pitch));
+  const double side = p.Px * std::cos(v) * std::sin(h);
+  const double g = std::hypot(forward, side);
+  const double a = Rad(m_dFaceAng) + std::atan2(side, forward);
   return m_vSelfPos + Vector(g * std::cos(a), g * std::sin(a), 0);
 }
 

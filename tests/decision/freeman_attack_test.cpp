@@ -50,7 +50,7 @@ struct Scene {
 
 struct MicroRow {
   const char* name;
-  double ballDist;      // ball straight ahead at this distance
+  double ballDist;      // ball straight ahead at this distance (negative: behind the player, who stands past it)
   bool bActionFinish;   // false: an approach is under way
   bool needCheckFall;
   bool approachDone;    // the approach's answer
@@ -60,8 +60,10 @@ struct MicroRow {
 };
 
 const MicroRow kMicro[] = {
-    {"TooCloseWalksBack", 0.15, true, false, false, false, WALK_PERIOD, KICK_NONE},
-    {"AtTheLimitWalksBack", 0.1999, true, false, false, false, WALK_PERIOD, KICK_NONE},
+    {"TooCloseBehindApproaches", 0.15, true, false, false, true, KICK_PERIOD, KICK},
+    {"AtTheLimitBehindApproaches", 0.1999, true, false, false, true, KICK_PERIOD, KICK},
+    {"TooCloseAheadWalksBack", -0.15, true, false, false, false, WALK_PERIOD, KICK_NONE},
+    {"AtTheLimitAheadWalksBack", -0.1999, true, false, false, false, WALK_PERIOD, KICK_NONE},
     {"ThreeTenthsApproaches", 0.3, true, false, false, true, KICK_PERIOD, KICK},
     {"HalfMetreApproachesAndKicks", 0.5, true, false, false, true, KICK_PERIOD, KICK},
     {"ApproachWhileFallWatch", 0.5, true, true, false, true, MICRO_PERIOD, KICK_NONE},
@@ -95,9 +97,11 @@ TEST_P(AttackShootMicro, ApproachOrWalkBack) {
     EXPECT_EQ(s.d.Actions(), Names({"skill.MicroAdjustForShoot", "skill.WalkTo"}));
     EXPECT_TRUE(micro.bStop);
     EXPECT_TRUE(micro.bClear);
-    const Vector point = wm.GetShootPosEx(wm.vGoalPos);
-    ExpectSame(s.d.First("skill.WalkTo").vTarget, point);
-    ExpectSame(decision.Attack_Point, point);
+    // Ahead of the ball the way goes round it: 0.4 m beside it and 0.25 m
+    // behind it, on the left when straight in front.
+    const Vector point = r.ballDist < 0 ? Vector(r.ballDist - 0.25, 0.4, 0) : wm.GetShootPosEx(wm.vGoalPos);
+    ExpectAt(s.d.First("skill.WalkTo").vTarget, point.Vx, point.Vy, point.Vz);
+    ExpectSame(decision.Attack_Point, s.d.First("skill.WalkTo").vTarget);
     EXPECT_EQ(out.rfind("MICRO_PERIOD\nMICRO_PERIOD_Attack_Point(", 0), 0u) << out;
   }
   EXPECT_EQ(decision.Motion_State, r.after);
@@ -147,26 +151,34 @@ TEST(AttackShoot, ReadyWalkThenApproach) {
 }
 
 // Walking up to the attack point, farther out and near their goal alike:
-// near the ball and behind it the approach begins where the robot stands,
-// unless the robot is walking through the ball, is in the middle of a walk
-// that has to be stopped first, or stands too close (it walks back first).
+// near the ball and level with it or behind it (however close, and beside
+// it too) the approach begins where the robot stands, unless the robot is
+// walking through the ball; a walk with the walking engine or the backward
+// walk is stopped first. Ahead of the ball the walk goes on.
 TEST(AttackShoot, NearTheBallAndBehindItTheApproachBeginsAtOnce) {
   struct Case {
     const char* what;
     double bx, by;  // the ball; the player at (0, 0) facing +x
     int walkType;   // the walking mode under way
+    bool stopDone;  // the walk's stop is over (asked only when a walk is stopped)
     bool approach;  // expected: straight to the approach
+    bool stops;     // expected: the walk is stopped first
   };
   const Case cases[] = {
-      {"0.45 ahead, off the shot line by 30 degrees", 0.39, -0.225, 0, true},
-      {"the same in small steps", 0.39, -0.225, 1, true},
-      {"the same in small steps back", 0.39, -0.225, -1, true},
-      {"the same with the walking engine", 0.39, -0.225, 2, false},
-      {"the same in the backward walk", 0.39, -0.225, -2, false},
-      {"0.45 straight ahead: walks through it", 0.45, 0, 0, false},
-      {"0.6 away", 0.52, -0.3, 0, false},
-      {"0.15 away", 0.13, -0.075, 0, false},
-      {"0.45 away beside it", 0.05, -0.45, 0, false},
+      {"0.45 ahead, off the shot line by 30 degrees", 0.39, -0.225, 0, false, true, false},
+      {"the same in small steps", 0.39, -0.225, 1, false, true, false},
+      {"the same in small steps back", 0.39, -0.225, -1, false, true, false},
+      {"the same with the walking engine, stopping", 0.39, -0.225, 2, false, false, true},
+      {"the same with the walking engine, stopped", 0.39, -0.225, 2, true, true, true},
+      {"the same in the backward walk, stopping", 0.39, -0.225, -2, false, false, true},
+      {"the same in the backward walk, stopped", 0.39, -0.225, -2, true, true, true},
+      {"0.45 straight ahead: walks through it", 0.45, 0, 0, false, false, false},
+      {"0.6 away", 0.52, -0.3, 0, false, false, false},
+      {"0.15 away", 0.13, -0.075, 0, false, true, false},
+      {"0.45 away beside it", 0.05, -0.45, 0, false, true, false},
+      {"0.3 away level with it, in the backward walk", 0, 0.3, -2, true, true, true},
+      {"0.3 away past it", -0.3, 0.05, 0, false, false, false},
+      {"0.15 away past it, with the walking engine", -0.1, -0.11, 2, true, false, false},
   };
   for (const AttackBehaviour& beh : kAttackBehaviours) {
     for (const Case& c : cases) {
@@ -175,19 +187,69 @@ TEST(AttackShoot, NearTheBallAndBehindItTheApproachBeginsAtOnce) {
       wm.m_vBallPos = Vector(c.bx, c.by, 0);
       wm.vGoalPos = Vector(10.5, c.by, 0);  // the shot runs along x: only the way to the ball leans
       skill.m_iWalkType = c.walkType;
+      s.d.Answer("skill.WalkStop", c.stopDone);
       decision.Motion_State = WALK_PERIOD;
       decision.bActionFinish = false;
       s.Step(beh.run);
+      const Names stop = c.stops ? Names({"skill.WalkStop"}) : Names({});
       if (c.approach) {
-        EXPECT_EQ(s.d.Actions(), Names({}));
+        EXPECT_EQ(s.d.Actions(), stop);
         EXPECT_TRUE(s.d.Called("skill.ClearAll"));
         EXPECT_EQ(decision.Motion_State, MICRO_PERIOD);
         EXPECT_TRUE(decision.bActionFinish);
+        EXPECT_EQ(skill.m_iWalkType, c.stops ? 0 : c.walkType) << "a stopped walk is at rest";
+      } else if (c.stops) {
+        EXPECT_EQ(s.d.Actions(), stop);
+        EXPECT_EQ(decision.Motion_State, WALK_PERIOD);
+        EXPECT_EQ(skill.m_iWalkType, c.walkType);
       } else {
         EXPECT_EQ(s.d.Actions(), Names({"skill.WalkTo"}));
         EXPECT_EQ(decision.Motion_State, WALK_PERIOD);
       }
       skill.m_iWalkType = 0;
+    }
+  }
+}
+
+// A player past the ball (nearer their goal) whose straight way to the stand
+// point runs over the ball walks first to the point 0.4 m beside the ball
+// and 0.25 m behind it, on its own side; level with the ball or behind it,
+// the stand point itself. Ball at (2, 0), the shot along +x.
+TEST(AttackShoot, APlayerPastTheBallGoesRoundIt) {
+  struct Case {
+    const char* what;
+    double x, y;   // the player
+    bool round;    // expected: the way point round the ball
+    double wx, wy; // that way point
+  };
+  const Case cases[] = {
+      {"0.4 past it, a little to the left", 2.4, 0.05, true, 1.75, 0.4},
+      {"0.4 past it, a little to the right", 2.4, -0.1, true, 1.75, -0.4},
+      {"3 m past it", 5, 0.2, true, 1.75, 0.4},
+      {"past it and 1.5 m to the right", 2.1, -1.5, true, 1.75, -0.4},
+      {"level with it, 0.7 m beside it", 2.02, 0.7, false, 0, 0},
+      {"behind it", 1.5, 0.1, false, 0, 0},
+      {"1.5 m behind it", 0.5, -0.5, false, 0, 0},
+  };
+  for (const AttackBehaviour& beh : kAttackBehaviours) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(beh.name) + ": " + c.what);
+      Scene s;
+      s.d.SetPose(c.x, c.y);
+      wm.m_vBallPos = Vector(2, 0, 0.042);
+      decision.Motion_State = WALK_PERIOD;
+      decision.bActionFinish = false;
+      s.Step(beh.run);
+      ASSERT_TRUE(s.d.Called("skill.WalkTo"));
+      const Vector target = s.d.First("skill.WalkTo").vTarget;
+      const Vector stand = wm.GetShootPosEx(wm.vGoalPos);
+      if (c.round) {
+        EXPECT_NEAR(target.Vx, c.wx, 1e-9);
+        EXPECT_NEAR(target.Vy, c.wy, 1e-9);
+      } else {
+        ExpectSame(target, stand);
+      }
+      ExpectSame(decision.Attack_Point, target);
     }
   }
 }
@@ -232,17 +294,20 @@ TEST(AttackBall, WalksBehindTheBallThenKicksInPlace) {
 
 // Near the goal the walk goes where the shot from farther out would: through
 // the ball along the shot when the robot is behind it, else to the stand
-// point 0.4 m behind the ball, turned to the robot's side.
+// point 0.4 m behind the ball, turned to the robot's side; in front of the
+// ball, with the ball on the way there, round the ball first (0.4 m beside
+// it and 0.25 m behind it).
 TEST(AttackBall, WalksWhereTheShotFromFartherOutWould) {
   struct Case {
     const char* what;
     double sx, sy, bx, by;
     double dist;  // expected distance of the walk's target from the ball (through
                   // it: 2 m more than the robot's distance from the ball)
+    bool round;   // the way point round the ball rather than the stand point
   } cases[] = {
-      {"behind the ball, in line with the shot", 7, 0, 8, 0, 3},
-      {"beside the ball", 8.5, 0.8, 8.5, 0, 0.4},
-      {"in front of the ball", 9.8, -0.5, 9.3, -0.5, 0.4},
+      {"behind the ball, in line with the shot", 7, 0, 8, 0, 3, false},
+      {"beside the ball", 8.5, 0.8, 8.5, 0, 0.4, false},
+      {"in front of the ball", 9.8, -0.5, 9.3, -0.5, std::hypot(0.25, 0.4), true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -252,7 +317,10 @@ TEST(AttackBall, WalksWhereTheShotFromFartherOutWould) {
     s.Step([] { decision.FreeMan_Attack_Shoot1(); });
     s.Step([] { decision.FreeMan_Attack_Shoot1(); });
     const Vector target = s.d.First("skill.WalkTo").vTarget;
-    ExpectSame(target, wm.GetShootPosEx(wm.vGoalPos));
+    if (c.round)
+      ExpectSame(target, decision.Attack_Point);
+    else
+      ExpectSame(target, wm.GetShootPosEx(wm.vGoalPos));
     EXPECT_NEAR(std::hypot(target.Vx - c.bx, target.Vy - c.by), c.dist, 1e-6);
   }
 }
@@ -260,27 +328,29 @@ TEST(AttackBall, WalksWhereTheShotFromFartherOutWould) {
 // After the walk the approach starts from the same distances as farther out:
 // the walk ends up to 0.55 m from the ball (0.15 m from the stand point 0.4 m
 // behind it), and an approach that waited for 0.4 m sent such a robot back to
-// where it already stood, for good. Too close, or too far with no approach
-// under way, it walks back to the attack point.
+// where it already stood, for good. Too close and past the ball, or too far
+// with no approach under way, it walks back to the attack point.
 TEST(AttackBall, ApproachesFromWhereTheWalkEndsOrWalksBack) {
   struct Case {
     const char* what;
     double dist;    // the ball's distance
     bool underWay;  // an approach is under way
+    double selfX;   // where the player stands on the line through the ball at x = 8
     bool approach;  // expected: the approach rather than the walk back
   };
   const Case cases[] = {
-      {"0.15 away", 0.15, false, false},
-      {"just under 0.4", 0.3999, false, true},
-      {"where the walk ends, 0.5 away", 0.5, false, true},
-      {"2.5 away", 2.5, false, false},
-      {"2.5 away, approach under way", 2.5, true, true},
-      {"0.15 away, approach under way", 0.15, true, true},
+      {"0.15 away behind it", 0.15, false, 6, true},
+      {"0.15 away past it", 0.15, false, 8.15, false},
+      {"just under 0.4", 0.3999, false, 6, true},
+      {"where the walk ends, 0.5 away", 0.5, false, 6, true},
+      {"2.5 away", 2.5, false, 6, false},
+      {"2.5 away, approach under way", 2.5, true, 6, true},
+      {"0.15 away past it, approach under way", 0.15, true, 8.15, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Scene s;
-    s.d.SetPose(6, 0);
+    s.d.SetPose(c.selfX, 0);
     wm.m_vBallPos = Vector(8, 0, 0);
     decision.Motion_State = MICRO_PERIOD;
     decision.bActionFinish = !c.underWay;
@@ -295,7 +365,8 @@ TEST(AttackBall, ApproachesFromWhereTheWalkEndsOrWalksBack) {
     } else {
       EXPECT_EQ(s.d.Actions(), Names({"skill.MicroAdjustForShoot", "skill.WalkTo"}));
       EXPECT_TRUE(s.d.First("skill.MicroAdjustForShoot").bClear);
-      ExpectSame(s.d.First("skill.WalkTo").vTarget, wm.GetShootPosEx(wm.vGoalPos));
+      // Past the ball the way goes round it (see APlayerPastTheBallGoesRoundIt).
+      ExpectSame(s.d.First("skill.WalkTo").vTarget, decision.Attack_Point);
       EXPECT_EQ(decision.Motion_State, WALK_PERIOD);
     }
   }

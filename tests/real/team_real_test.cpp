@@ -248,7 +248,11 @@ INSTANTIATE_TEST_SUITE_P(
                       // Where an attacker stood frozen in the crouch for 280 s
                       // of a match, its walk left in the engine's stop.
                       BallAmongOpponents{"AttackerAtTheBallsRightBackPlaysIt", {4.03, -0.65}, {4.26, -0.43},
-                                         {{10, 0}, {7.5, 0}, {7.5, -2}, {7.5, 2}}, 6, 60}),
+                                         {{10, 0}, {7.5, 0}, {7.5, -2}, {7.5, 2}}, 6, 60},
+                      // Where an attacker stood 0.17-0.35 m from the centre
+                      // ball for 44 s of a match, turning on the spot.
+                      BallAmongOpponents{"AttackerAtTheCentreBallKicksItSoon", {-0.1, -0.13}, {0, 0},
+                                         {{3, 0}, {3.5, 2.2}, {3.5, -2.2}}, 1.5, 15, 0, -104}),
     [](const ::testing::TestParamInfo<BallAmongOpponents>& i) { return std::string(i.param.name); });
 
 // Near their goal: the attacker beside the ball after a goal kick's drop,

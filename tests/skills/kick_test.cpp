@@ -208,23 +208,56 @@ TEST(MicroAdjustForShootTest, FromBehindTheBallSideStepsStepsMarksTimeAndKicks) 
   EXPECT_NE(a.Call().out.find("-----------4"), std::string::npos);
 }
 
-TEST(MicroAdjustForShootTest, BesideTheBallRetriesEightTimesThenKicks) {
-  Approach a(0, 0.4);
-  a.d.followJoints = true;
-  const auto calls = a.Run(2000);
-  ASSERT_EQ(calls.back().result, 1);
-  const auto lines = Lines(calls);
-  EXPECT_EQ(Count(lines, "---------------------AGAIN"), 8u);
-  for (int i = 0; i < 8; ++i) EXPECT_NE(calls[i].out.find("AGAIN"), std::string::npos) << "call " << i + 1;
-  EXPECT_NE(calls[8].out.find("---------------------KICK"), std::string::npos);
-  EXPECT_TRUE(EndsWith(lines.back(), "CLEAR")) << lines.back();
+// Beside the ball and facing along the shot, the player backs off in small
+// steps, each gait cycle played out, until 0.25 m behind the ball, and then
+// starts again from behind it (side steps toward the ball). It never kicks
+// from beside the ball. Each row: where the player stands beside the ball,
+// and how far each backward gait cycle carries it.
+TEST(MicroAdjustForShootTest, BesideTheBallBacksOffBehindItThenStartsAgain) {
+  struct Case {
+    double x, y;      // the player; ball at (0, 0), the shot along +x
+    double perCycle;  // m moved back by each backward gait cycle
+    int cycles;       // expected backward gait cycles
+  };
+  const Case cases[] = {{0, 0.4, 0.07, 4}, {-0.1, -0.45, 0.07, 3}, {0.1, 0.35, 0.1, 4}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.x << ", " << c.y);
+    Approach a(c.x, c.y);
+    a.d.followJoints = true;
+    double x = c.x;
+    int cycles = 0;  // backward gait cycles begun
+    std::vector<CallRecord> calls;
+    for (int i = 0; i < 3000; ++i) {
+      calls.push_back(a.Call());
+      ASSERT_EQ(calls.back().out.find("KICK"), std::string::npos) << "kicked beside the ball, call " << i;
+      if (calls.back().out.find("AGAIN") != std::string::npos) break;
+      if (calls.back().started && calls.back().out.find("BackOff") != std::string::npos) {
+        ++cycles;
+        x -= c.perCycle;
+        a.d.SetPose(x, c.y, 0);
+      }
+    }
+    const auto lines = Lines(calls);
+    ASSERT_EQ(Count(lines, "---------------------AGAIN"), 1u) << "started again once behind the ball";
+    EXPECT_LE(x, -0.25);
+    EXPECT_GT(x, -0.25 - c.perCycle);
+    EXPECT_EQ(cycles, c.cycles);
+    EXPECT_EQ(SkillDriver::Begun(calls).front(), Played::WalkBackSmall);
+    EXPECT_EQ(calls[calls.size() - 2].played, Played::None) << "the last backward gait cycle was played to its end";
+    EXPECT_EQ(calls.back().played, Played::None);
+    // From behind the ball the next try takes the side steps toward it.
+    const CallRecord next = a.Call();
+    EXPECT_NE(next.out.find("-----------4"), std::string::npos);
+    EXPECT_NE(next.out.find("MoveToKick"), std::string::npos) << next.out;
+  }
 }
 
 TEST(MicroAdjustForShootTest, NoFootInPlaceAfterTheStepsRestartsUntilItKicksRegardless) {
-  // Level with the ball (no side steps), at kicking distance, but with the
-  // ball beside both feet: neither kickability test ever passes.
+  // Level with the ball, the right foot in line with it (no side steps), at
+  // the kicking angle, but the ball seen 0.6 m from the camera: neither
+  // kickability test ever passes.
   Approach a(-0.15, 0);
-  Feet(a.d, 10, -21.5, 14, -21.5);
+  Feet(a.d, 2, -21.5, 14, -21.5, 0.6);
   a.d.followJoints = true;
   const auto calls = a.Run(5000);
   ASSERT_EQ(calls.back().result, 1);
@@ -233,6 +266,30 @@ TEST(MicroAdjustForShootTest, NoFootInPlaceAfterTheStepsRestartsUntilItKicksRega
   EXPECT_EQ(Count(lines, "bMicroAdjust6"), 8u) << "one kickability test per try";
   EXPECT_TRUE(InOrder(lines, {"bMicroAdjust6", "---------------------AGAIN", "---------------------KICK"}));
   EXPECT_TRUE(EndsWith(lines.back(), "CLEAR")) << lines.back();
+}
+
+// Level with the ball as from behind it: with the ball well ahead of the
+// foot and beside it, the approach side-steps toward the foot nearer the
+// ball; with the ball hardly ahead of the foot it does not (the step would
+// hit it).
+TEST(MicroAdjustForShootTest, LevelWithTheBallSideStepsToIt) {
+  struct Case {
+    double x;        // the player at (x, 0), ball at (0, 0)
+    double forward;  // vertical camera angle of the feet below the ball
+    bool sideSteps;
+  };
+  const Case cases[] = {{-0.15, -21.5, true}, {-0.3, -21.5, true}, {-0.15, -10, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.x << " " << c.forward);
+    Approach a(c.x, 0);
+    Feet(a.d, 10, c.forward, 14, c.forward);
+    std::vector<CallRecord> calls;
+    for (int i = 0; i < 3; ++i) calls.push_back(a.Call());
+    const auto lines = Lines(calls);
+    EXPECT_EQ(Count(lines, "-------------------MoveToKick") > 0, c.sideSteps);
+    const auto begun = SkillDriver::Begun(calls);
+    EXPECT_EQ(!begun.empty() && begun.front() == Played::MoveOther, c.sideSteps) << testing::PrintToString(begun);
+  }
 }
 
 TEST(MicroAdjustForShootTest, FarFromTheBallReturnsWithoutResetting) {
@@ -270,13 +327,37 @@ TEST(MicroAdjustForShootTest, StopEndsABegunApproachWithOneMarkingTimeCycle) {
 }
 
 TEST(MicroAdjustForShootTest, BallLostForMoreThanThirtyCallsEndsTheApproach) {
-  Approach a(-0.3, 0, 30);  // still turning to the kick direction
+  Approach a(-0.3, 0, 0);  // facing the kick direction: no turn
   for (int i = 0; i < 2; ++i) ASSERT_EQ(a.Call().result, 0);
   Feet(a.d, 6, -25, 14, -25, 0.45, false);
   const auto calls = a.Run(100);
   EXPECT_EQ(calls.size(), 31u);
   EXPECT_EQ(calls.back().result, 1);
   EXPECT_NE(calls.back().out.find("CLEAR"), std::string::npos);
+}
+
+// Turning to the kick direction from beside or past the ball turns the ball
+// out of view: the turn goes on without it, and the count of calls without
+// the ball starts once the turn is over.
+TEST(MicroAdjustForShootTest, TheTurnToTheKickDirectionGoesOnWithoutTheBall) {
+  for (const double facing : {60.0, -120.0}) {
+    SCOPED_TRACE(facing);
+    Approach a(-0.3, 0, facing);
+    a.d.followJoints = true;
+    for (int i = 0; i < 2; ++i) ASSERT_EQ(a.Call().result, 0);
+    Feet(a.d, 6, -25, 14, -25, 0.45, false);
+    std::vector<CallRecord> turning;
+    for (int i = 0; i < 100; ++i) turning.push_back(a.Call());
+    for (const CallRecord& r : turning) ASSERT_EQ(r.result, 0) << "gave up while turning";
+    const auto cycles = std::count_if(turning.begin(), turning.end(), [](const CallRecord& r) { return r.started; });
+    EXPECT_GE(cycles, 4) << "the turn's gait cycles went on";
+    // Facing the kick direction, the count starts: given up after 31 more calls at most.
+    a.d.SetPose(-0.3, 0, 0);
+    const auto after = a.Run(200);
+    EXPECT_EQ(after.back().result, 1);
+    EXPECT_LE(after.size(), 60u);
+    EXPECT_NE(after.back().out.find("CLEAR"), std::string::npos);
+  }
 }
 
 TEST(MicroAdjustForShootTest, ABegunApproachHoldsOnToSixTenthsOfAMetre) {
