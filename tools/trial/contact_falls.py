@@ -91,8 +91,11 @@ def main():
     kinds = Counter()
     unseen = 0
     for i, me in falls(frames, args.side):
+        # Back to where the torso began to tip, at most 1.5 s before the fall
+        # (a robot half up from an earlier fall is not followed further).
         tip = i
-        while tip > 0 and me in frames[tip - 1]["robots"] and frames[tip]["robots"][me]["up"][2] < TIPPING:
+        while (tip > 0 and me in frames[tip - 1]["robots"] and frames[tip]["robots"][me]["up"][2] < TIPPING
+               and frames[i]["time"] - frames[tip - 1]["time"] <= 1.5):
             tip -= 1
         best = None
         for j in back(frames, tip, 1.5):
