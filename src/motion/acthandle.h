@@ -74,8 +74,8 @@ class ActHandle {
   void MakeCommand(std::string& sCmd);
   // Velocity text: two decimals, shortest form, at most 6 significant digits.
   std::string DealWithDouble(double dValue);
-  // The decision walks to a point this cycle (standing included, between
-  // its steps): for a few cycles the neck keeps the way ahead in view.
+  // The decision walks to a point this cycle (standing short of it
+  // included): for the next second the neck keeps the way ahead in view.
   void LookAlongTheWay();
 
   // --- beams ---
