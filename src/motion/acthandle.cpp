@@ -1,10 +1,12 @@
 #include "motion/acthandle.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "geometry/numtext.h"
 
 #include "perception/msgparse.h"
+#include "walk/naowalk.h"
 #include "worldmodel/worldmodel.h"
 
 namespace {
@@ -91,8 +93,21 @@ void HeadScan(int& iType) {
 
 constexpr double kNearBall = 0.8;
 constexpr int kUnseenBeforeScan = 10;
+// Neck yaw bound while the robot walks to a point (degrees either way): the
+// camera's 120-degree view then keeps the way ahead in sight, so robots
+// standing in it or on the point are seen and walked round or stopped short
+// of, and a ball up to 100 degrees aside stays in view. Following a ball far
+// aside, walkers saw nothing ahead and walked into robots standing there.
+constexpr double kWalkLookAside = 40;
+// Cycles after the last walk to a point during which the bound holds: a
+// robot standing short of a robot on its point marks time for about half a
+// second between its calls of the walk and must keep that robot in view, or
+// it forgets it and steps on into it.
+constexpr int kWayLookCycles = 50;
 
 }  // namespace
+
+void ActHandle::LookAlongTheWay() { m_iWayCycle = wm.GetCycle(); }
 
 std::string ActHandle::MakeCommand() {
   std::string sCmd;
@@ -117,8 +132,12 @@ void ActHandle::MakeCommand(std::string& sCmd) {
     const bool bLocated = wm.Location();
     bBlind = !bLocated && !bBallSeen;
     if (bLocated && bBallSeen) {
-      if (wm.GetDistInXY(wm.m_vSelfPos, wm.m_vBallPos) > kNearBall)
-        AdjustHJ(JID_HEAD_1, dBallAng + wm.m_HJ[JID_HEAD_1].fAngle, 0.1, 1);
+      if (wm.GetDistInXY(wm.m_vSelfPos, wm.m_vBallPos) > kNearBall) {
+        double dYaw = dBallAng + wm.m_HJ[JID_HEAD_1].fAngle;
+        const bool bWalking = naowalk.IsMidStep() || wm.GetCycle() - m_iWayCycle <= kWayLookCycles;
+        if (bWalking) dYaw = std::max(-kWalkLookAside, std::min(dYaw, kWalkLookAside));
+        AdjustHJ(JID_HEAD_1, dYaw, 0.1, 1);
+      }
       iSee = 0;
     }
     if (iSee > kUnseenBeforeScan) HeadScan(iType);

@@ -5,6 +5,7 @@
 // joint targets through AdjustHJ() (the walking engine may write velocities
 // into HJControl directly); MakeCommand() finally adds the head's ball
 // tracking and turns the table into the effector command text.
+#include <cstdint>
 #include <string>
 
 #include "geometry/geometry.h"
@@ -73,6 +74,9 @@ class ActHandle {
   void MakeCommand(std::string& sCmd);
   // Velocity text: two decimals, shortest form, at most 6 significant digits.
   std::string DealWithDouble(double dValue);
+  // The decision walks to a point this cycle (standing short of it
+  // included): for the next second the neck keeps the way ahead in view.
+  void LookAlongTheWay();
 
   // --- beams ---
   // Sends "(beam x y z)" at once as a message of its own.
@@ -117,6 +121,7 @@ class ActHandle {
   // Its smoothed torso lean (degrees forward), from step 150 on, once read.
   bool m_bLeanKnown = false;
   double m_dSkyLean = 0;
+  int64_t m_iWayCycle = -1000;  // cycle of the last LookAlongTheWay()
 };
 
 extern ActHandle ACT;

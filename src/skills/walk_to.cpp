@@ -16,6 +16,8 @@ bool Skill::WalkTo(Vector vTargetPos, bool bClear) {
   static bool bUseSmallWalk = false;
   static bool bUseWalkBack = false;
 
+  if (!bClear) ACT.LookAlongTheWay();
+
   // A robot standing on the target: the walk ends short of it.
   const skillparts::Way w = skillparts::WayAround(vTargetPos);
   if (w.bShort) vTargetPos = w.point;

@@ -6,6 +6,8 @@
 #include "motion/acthandle.h"
 #include "perception/msgparse.h"
 #include "support/motion_driver.h"
+#include "support/sightings.h"
+#include "walk/naowalk.h"
 #include "worldmodel/worldmodel.h"
 
 namespace {
@@ -215,6 +217,66 @@ TEST_F(CommandText, GoalieHeadScanStartsAfterTenUnseenCyclesAndSwings) {
     ACT.ClearControl();
     ACT.MakeCommand();
     EXPECT_FALSE(MotionDriver::Commanded(JID_HEAD_1)) << cycle;
+  }
+}
+
+// A standing field player turns its neck to the ball; while the walking
+// engine steps, and for 50 cycles after the decision last walked to a point,
+// the neck stays within 40 degrees of straight ahead, so that the way ahead
+// stays in the camera's view (and a ball up to 100 degrees aside with it).
+TEST_F(CommandText, WalkerKeepsTheWayAheadInView) {
+  struct Case {
+    const char* what;
+    bool engineDriven;  // the engine ran a phase this cycle
+    bool inSteps;       // ... and is in its steps (not the start posture)
+    int walkToAgo;      // cycles since the decision's last walk to a point (-1: never)
+    double neckYaw;
+    double ballAng;     // the ball's bearing from the camera
+    double yawTarget;
+  };
+  const Case cases[] = {
+      {"stepping, ball far left", true, true, -1, 0, 80, 40},
+      {"stepping, ball far right", true, true, -1, 0, -95, -40},
+      {"stepping, ball near ahead", true, true, -1, 0, 20, 20},
+      {"stepping, neck turned, ball beyond the bound", true, true, -1, 50, 10, 40},
+      {"stepping, neck turned, ball within", true, true, -1, 30, -25, 5},
+      {"standing, walked to a point this cycle", false, false, 0, 0, 80, 40},
+      {"standing, walked to a point 50 cycles ago", false, false, 50, 0, -80, -40},
+      {"standing, walked to a point 51 cycles ago", false, false, 51, 0, -80, -80},
+      {"engine left in its steps long ago", false, true, -1, 0, 80, 80},
+      {"engine in its start posture", true, false, -1, 0, 80, 80},
+  };
+  wm.m_cIsGrovel = false;
+  wm.m_iUnum = 4;
+  wm.m_bIsLeft = true;
+  wm.InitFlagPos();
+  wm.m_vBallPos = Vector(5, 0, 0);
+  const int kNow = 500;
+  for (const Case& c : cases) {
+    if (c.walkToAgo >= 0) {
+      wm.m_iCycle = kNow - c.walkToAgo;
+      ACT.LookAlongTheWay();
+    }
+    wm.m_iCycle = kNow;
+    // Standing at the centre facing their goal: their posts and corner flags
+    // are in view, so the player knows where it is.
+    const testsupport::Pose pose{0, 0, 0, c.neckYaw};
+    for (int i = 0; i < FLAG_NUM; ++i) {
+      SenseParse.m_PolFlagPos[i].PolPos = testsupport::SightOf(pose, testsupport::LandmarkPos(i, true));
+      SenseParse.m_PolFlagPos[i].bCanSee = testsupport::InView(SenseParse.m_PolFlagPos[i].PolPos);
+    }
+    SenseParse.m_PolBallPos.bCanSee = true;
+    SenseParse.m_PolBallPos.PolPos.Py = c.ballAng;
+    naowalk.mPhase = c.inSteps ? NORMAL_STEP : PREPARE;
+    naowalk.mLastRunCycle = c.engineDriven ? kNow : kNow - 20;
+    MotionDriver::SetJoint(JID_HEAD_1, c.neckYaw);
+    ACT.ClearControl();
+    ACT.MakeCommand();
+    ASSERT_TRUE(MotionDriver::Commanded(JID_HEAD_1)) << c.what;
+    EXPECT_NEAR(MotionDriver::Velocity(JID_HEAD_1), (c.yawTarget - c.neckYaw) * 0.1 * 0.85, 1e-9) << c.what;
+    // The next case starts with no walk to a point for long.
+    wm.m_iCycle = kNow - 200;
+    ACT.LookAlongTheWay();
   }
 }
 

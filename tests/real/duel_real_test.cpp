@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <functional>
 #include <initializer_list>
+#include <ostream>
 #include <string>
 
 #include "real/real_guard.h"
@@ -137,5 +138,75 @@ TEST_P(RealTwoMates, AboutAsNearOnePlaysTheBall) {
 INSTANTIATE_TEST_SUITE_P(Ours, RealTwoMates,
                          ::testing::Values(TwoMates{"TwoFreeMen", 7, 8}),
                          [](const ::testing::TestParamInfo<TwoMates>& info) { return std::string(info.param.name); });
+
+
+// The wide defenders of two teams hold the same place: our 6 on the left and
+// their 4 on the right both stand 1.5 m beside the ball toward the left
+// side's right touch line (with the ball at x = 5, in the right side's half
+// as its wide defenders see it, they hold their line too). In matches against ourselves 4 walked into 6
+// standing there, again and again, each time from where its head, turned to
+// the ball, could not see 6. Here 6 starts near the place and 4 farther off;
+// neither may knock the other over, and 4 must stay off 6.
+struct SharedPlace {
+  const char* name;
+  double ballY;         // the ball at (5, ballY): both hold (5, ballY - 1.5)
+  double sixX, sixY;    // left 6's start, facing +x
+  double fourX, fourY;  // right 4's start
+  double fourAngle;     // the trainer's turn for 4 (90: facing -x)
+};
+
+void PrintTo(const SharedPlace& s, std::ostream* os) { *os << s.name; }
+
+class RealSharedPlace : public ::testing::TestWithParam<SharedPlace> {};
+
+TEST_P(RealSharedPlace, TheLaterDefenderStopsShortOfTheOther) {
+  REQUIRE_REAL_SERVER();
+  const SharedPlace& s = GetParam();
+  RealMatch match;
+  Stage(match, {{"TAVORI", "left", 6, -1, -3, -90}, {"Mirror", "right", 4, 1, -3, 90}}, 0, 0);
+  if (HasFatalFailure()) return;
+  // Before play the server keeps the ball on the centre spot and moves
+  // robots back out of the other side's half: both are placed once it runs.
+  const auto place = [&](const char* team, int unum, double x, double y, double angle) {
+    char cmd[128];
+    std::snprintf(cmd, sizeof cmd, "(agent (unum %d)(team %s)(move %.2f %.2f 0.4 %.0f))", unum, team, x, y, angle);
+    return match.Trainer(cmd);
+  };
+  ASSERT_TRUE(place("Left", 6, s.sixX, s.sixY, -90));
+  ASSERT_TRUE(place("Right", 4, s.fourX, s.fourY, s.fourAngle));
+  ASSERT_TRUE(match.Trainer("(ball (pos 5 " + std::to_string(s.ballY) + " 0.042)(vel 0 0 0))"));
+  match.ReadUntil([](const Truth&) { return false; }, 1);
+  double closest = 1e9, start = -1;
+  bool sixFell = false, fourFell = false;
+  const bool ran = match.ReadUntil(
+      [&](const Truth& t) {
+        if (start < 0 && t.playMode == "PlayOn") start = t.time;
+        return start >= 0 && t.time >= start + 25;
+      },
+      300,
+      [&](const Truth& t) {
+        const RobotTruth* six = t.Robot("left", 6);
+        const RobotTruth* four = t.Robot("right", 4);
+        if (t.playMode != "PlayOn" || six == nullptr || four == nullptr) return;
+        closest = std::min(closest, std::hypot(six->pos[0] - four->pos[0], six->pos[1] - four->pos[1]));
+        sixFell = sixFell || !six->upright;
+        fourFell = fourFell || !four->upright;
+      });
+  std::printf("%s: closest %.2f m%s%s\n", s.name, closest, sixFell ? ", left 6 fell" : "",
+              fourFell ? ", right 4 fell" : "");
+  ASSERT_TRUE(ran) << match.Error();
+  EXPECT_FALSE(sixFell) << "logs in " << match.Dir();
+  EXPECT_FALSE(fourFell) << "logs in " << match.Dir();
+  EXPECT_GT(closest, 0.35) << "the two defenders ran into each other; logs in " << match.Dir();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Starts, RealSharedPlace,
+    ::testing::Values(SharedPlace{"FromBehindSix", 0.5, 4, -1, 2, -0.9, -90},
+                      SharedPlace{"FromBehindSixNearTheLine", -0.5, 4, -2.1, 1.8, -2.0, -90},
+                      SharedPlace{"FromTheBallSide", 1, 4.2, -0.4, 3.5, 2, -150},
+                      SharedPlace{"FromTheTouchLineSide", 0, 4, -1.4, 3.8, -4.5, -20},
+                      SharedPlace{"HeadOn", 0.3, 4, -1.2, 8, -1.2, 90}),
+    [](const ::testing::TestParamInfo<SharedPlace>& info) { return std::string(info.param.name); });
 
 }  // namespace

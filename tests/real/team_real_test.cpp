@@ -128,6 +128,93 @@ TEST(RealTeam, AFreeManWalksRoundAnOpponentStandingInItsWay) {
   EXPECT_FALSE(wallFell) << "logs in " << match.Dir();
 }
 
+// Wide defender 4 walks to its place beside the ball while a stand-in
+// opponent stands on that place. The ball lies far off its walking line, so
+// a head that follows the ball keeps the way ahead out of view; in matches
+// against ourselves the defender walked into the robot on its place and fell
+// over backward, again and again. Each row is a start of the walk.
+struct WalkOntoTakenPlace {
+  const char* name;
+  double self[3];  // x, y, the trainer's turn (-90: facing +x)
+};
+
+void PrintTo(const WalkOntoTakenPlace& s, std::ostream* os) { *os << s.name; }
+
+class RealDefenderPlace : public ::testing::TestWithParam<WalkOntoTakenPlace> {};
+
+TEST_P(RealDefenderPlace, StopsShortOfARobotStandingOnIt) {
+  REQUIRE_REAL_SERVER();
+  const WalkOntoTakenPlace& s = GetParam();
+  RealMatch match;
+  Join(match, {4});
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(match.AddProgram(testsupport::BinaryDir() + "/tools/standin/standin",
+                               {"--port=" + std::to_string(match.Server().AgentPort()), "--team=Wall",
+                                "--players=1", "--sync"},
+                               "standin.log"))
+      << match.Error();
+  ASSERT_TRUE(match.ReadUntil([](const Truth& t) { return t.Robot("right", 1) != nullptr; }, 60))
+      << "the stand-in did not join (" << match.Error() << ")";
+  match.ReadUntil([](const Truth&) { return false; }, 4);
+  // With the ball at (2, 0) defender 4 holds (2, 1.5); the stand-in stands
+  // 5 cm beyond it. (The server keeps the ball on the centre spot and the
+  // opponents out of the centre circle until play goes on.)
+  const double place[2] = {2.0, 1.5};
+  char move[96];
+  std::snprintf(move, sizeof move, "(agent (unum 4)(team Left)(move %.2f %.2f 0.4 %.0f))", s.self[0], s.self[1],
+                s.self[2]);
+  ASSERT_TRUE(match.Trainer(move));
+  ASSERT_TRUE(match.Trainer("(agent (unum 1)(team Right)(move 2.05 1.5 0.4 90))"));
+  match.ReadUntil([](const Truth&) { return false; }, 3);
+  ASSERT_TRUE(match.Trainer("(playMode PlayOn)"));
+  ASSERT_TRUE(match.Trainer("(ball (pos 2 0 0.042)(vel 0 0 0))"));
+
+  double closestToWall = 1e9, closestToPlace = 1e9, start = -1;
+  bool defenderFell = false, wallFell = false;
+  const bool ran = match.ReadUntil(
+      [&](const Truth& t) {
+        if (start < 0 && t.playMode == "PlayOn") start = t.time;
+        return start >= 0 && t.time >= start + 25;
+      },
+      300,
+      [&](const Truth& t) {
+        if (t.playMode != "PlayOn") return;
+        const RobotTruth* me = t.Robot("left", 4);
+        const RobotTruth* wall = t.Robot("right", 1);
+        if (me == nullptr || wall == nullptr) return;
+        closestToWall = std::min(closestToWall, std::hypot(me->pos[0] - wall->pos[0], me->pos[1] - wall->pos[1]));
+        closestToPlace = std::min(closestToPlace, std::hypot(me->pos[0] - place[0], me->pos[1] - place[1]));
+        defenderFell = defenderFell || !me->upright;
+        wallFell = wallFell || !wall->upright;
+      });
+  if (const RobotTruth* wall = match.Truth().Robot("right", 1))
+    std::cout << s.name << ": stand-in at (" << wall->pos[0] << ", " << wall->pos[1] << "), ball at ("
+              << match.Truth().ball[0] << ", " << match.Truth().ball[1] << ")\n";
+  std::cout << s.name << ": closest to the stand-in " << closestToWall << " m, to the place " << closestToPlace
+            << " m" << (defenderFell ? ", defender fell" : "") << (wallFell ? ", stand-in fell" : "") << '\n';
+  ASSERT_TRUE(ran) << "the game clock did not run (" << match.Error() << "); logs in " << match.Dir();
+  EXPECT_LT(closestToPlace, 1.0) << "the defender did not come near its place; logs in " << match.Dir();
+  EXPECT_GT(closestToWall, 0.35) << "it walked into the robot on its place; logs in " << match.Dir();
+  EXPECT_FALSE(defenderFell) << "logs in " << match.Dir();
+  EXPECT_FALSE(wallFell) << "logs in " << match.Dir();
+}
+
+const WalkOntoTakenPlace kTakenPlaceStarts[] = {
+    {"FromBehindAlongTheLine", {-0.5, 1.6, -90}},
+    {"FromBehindSlightlyOutside", {-0.2, 2.0, -100}},
+    {"FromBehindSlightlyInside", {-0.3, 1.2, -80}},
+    {"FromTheTouchLineSide", {1.2, 3.5, -150}},
+    {"FromBehindALittleInside", {-0.6, 1.4, -90}},
+    {"FromNearerBehindOutside", {0.0, 1.8, -90}},
+    {"FromBehindTurnedOutward", {-0.4, 1.0, -70}},
+    {"FromBehindTurnedInward", {0.2, 2.4, -110}},
+    {"FromFartherBehind", {-0.8, 1.7, -95}},
+    {"FromTheTouchLineNearer", {0.4, 3.0, -130}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Starts, RealDefenderPlace, ::testing::ValuesIn(kTakenPlaceStarts),
+                         [](const ::testing::TestParamInfo<WalkOntoTakenPlace>& i) { return std::string(i.param.name); });
+
 }  // namespace
 
 // The attacker with the ball among standing opponents: free man 8 and the
