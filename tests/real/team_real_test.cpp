@@ -38,6 +38,19 @@ void Join(RealMatch& match, std::initializer_list<int> unums) {
   ASSERT_EQ(match.Truth().playMode, "BeforeKickOff") << match.Error();
 }
 
+// Adds `count` stand-in opponents (team Wall, on the right) and returns once
+// the last of them has joined and had four seconds (wall time) to beam.
+void AddWall(RealMatch& match, int count) {
+  ASSERT_TRUE(match.AddProgram(testsupport::BinaryDir() + "/tools/standin/standin",
+                               {"--port=" + std::to_string(match.Server().AgentPort()), "--team=Wall",
+                                "--players=" + std::to_string(count), "--sync"},
+                               "standin.log"))
+      << match.Error();
+  ASSERT_TRUE(match.ReadUntil([count](const Truth& t) { return t.Robot("right", count) != nullptr; }, 180))
+      << "the stand-ins did not join (" << match.Error() << ")";
+  match.ReadUntil([](const Truth&) { return false; }, 4);
+}
+
 // Closest approach to the ball of each of two robots over `seconds` of game
 // time from now.
 struct Approach {
@@ -89,14 +102,8 @@ TEST(RealTeam, AFreeManWalksRoundAnOpponentStandingInItsWay) {
   RealMatch match;
   Join(match, {7});
   if (HasFatalFailure()) return;
-  ASSERT_TRUE(match.AddProgram(testsupport::BinaryDir() + "/tools/standin/standin",
-                               {"--port=" + std::to_string(match.Server().AgentPort()), "--team=Wall",
-                                "--players=1", "--sync"},
-                               "standin.log"))
-      << match.Error();
-  ASSERT_TRUE(match.ReadUntil([](const Truth& t) { return t.Robot("right", 1) != nullptr; }, 60))
-      << "the stand-in did not join (" << match.Error() << ")";
-  match.ReadUntil([](const Truth&) { return false; }, 4);
+  AddWall(match, 1);
+  if (HasFatalFailure()) return;
   ASSERT_TRUE(match.Trainer("(agent (unum 7)(team Left)(move -3 0 0.4 -90))"));
   ASSERT_TRUE(match.Trainer("(agent (unum 1)(team Right)(move -1.5 0.1 0.4 90))"));
   ASSERT_TRUE(match.Trainer("(ball (pos 0.5 0 0.042)(vel 0 0 0))"));
@@ -148,14 +155,8 @@ TEST_P(RealDefenderPlace, StopsShortOfARobotStandingOnIt) {
   RealMatch match;
   Join(match, {4});
   if (HasFatalFailure()) return;
-  ASSERT_TRUE(match.AddProgram(testsupport::BinaryDir() + "/tools/standin/standin",
-                               {"--port=" + std::to_string(match.Server().AgentPort()), "--team=Wall",
-                                "--players=1", "--sync"},
-                               "standin.log"))
-      << match.Error();
-  ASSERT_TRUE(match.ReadUntil([](const Truth& t) { return t.Robot("right", 1) != nullptr; }, 60))
-      << "the stand-in did not join (" << match.Error() << ")";
-  match.ReadUntil([](const Truth&) { return false; }, 4);
+  AddWall(match, 1);
+  if (HasFatalFailure()) return;
   // With the ball at (2, 0) defender 4 holds (2, 1.5); the stand-in stands
   // 5 cm beyond it. (The server keeps the ball on the centre spot and the
   // opponents out of the centre circle until play goes on.)
@@ -247,15 +248,9 @@ TEST_P(RealAttack, TheBallGetsPastTheOpponents) {
   RealMatch match;
   Join(match, {8});
   if (HasFatalFailure()) return;
-  ASSERT_TRUE(match.AddProgram(testsupport::BinaryDir() + "/tools/standin/standin",
-                               {"--port=" + std::to_string(match.Server().AgentPort()), "--team=Wall",
-                                "--players=" + std::to_string(s.opponents.size()), "--sync"},
-                               "standin.log"))
-      << match.Error();
   const int last = static_cast<int>(s.opponents.size());
-  ASSERT_TRUE(match.ReadUntil([&](const Truth& t) { return t.Robot("right", last) != nullptr; }, 180))
-      << "the stand-ins did not join (" << match.Error() << ")";
-  match.ReadUntil([](const Truth&) { return false; }, 4);
+  AddWall(match, last);
+  if (HasFatalFailure()) return;
 
   // Placed once play is on: before the kick-off the referee keeps the ball
   // on the centre spot and our robots in our half. A robot may still land
