@@ -5,7 +5,7 @@
 # the ball has moved 0.5 m from where it lay then (kicked or pushed) or play
 # stops. Printed per match: episodes, those ended by the ball moving, their
 # median and longest length, how many took over 10 s, and the total time.
-import json,math,sys
+import json,math,os,sys
 def run(path,side='left'):
     eps=[]; cur=None; prev=None
     for line in open(path):
@@ -25,5 +25,5 @@ def run(path,side='left'):
     kicked=sorted(e[1]-e[0] for e in eps if e[2])
     total=sum(e[1]-e[0] for e in eps)
     med=kicked[len(kicked)//2] if kicked else float('nan')
-    print(f"{path.split('/')[-2]:14s} episodes {len(eps):3d} kicked {len(kicked):3d} median {med:5.1f} s  longest {max(kicked) if kicked else 0:5.1f} s  >10 s: {sum(1 for k in kicked if k>10):2d}  total at the ball {total:6.1f} s")
+    print(f"{os.path.basename(os.path.dirname(os.path.abspath(path))):14s} episodes {len(eps):3d} kicked {len(kicked):3d} median {med:5.1f} s  longest {max(kicked) if kicked else 0:5.1f} s  >10 s: {sum(1 for k in kicked if k>10):2d}  total at the ball {total:6.1f} s")
 for p in sys.argv[1:]: run(p)
