@@ -45,7 +45,11 @@ const double kApproachFrom = 0.1999;
 // the approach itself turns, side-steps and steps back from a ball too close;
 // the walk back to the stand point turned such a robot to and fro by the
 // ball for 15-45 s (real server, matches against the standing team).
-bool LevelOrBehindBall() { return wm.GetMeRelBall(wm.vGoalPos).Vx < 0.05; }
+// How far (m, along the shot) a player may stand past the ball and still
+// count as level with it.
+const double kLevelWithBall = 0.05;
+
+bool LevelOrBehindBall() { return wm.GetMeRelBall(wm.vGoalPos).Vx < kLevelWithBall; }
 
 // In MICRO_PERIOD: the approach runs on once under way; otherwise it starts
 // from anywhere between kApproachFrom and 2 m from the ball, or nearer when
@@ -394,7 +398,7 @@ double DistToSegment(const Vector& a, const Vector& b, const Vector& c) {
 // The way point round the ball for a player past it, or p itself.
 Vector RoundTheBall(const Vector& p) {
   const Vector rel = wm.GetMeRelBall(wm.vGoalPos);
-  if (rel.Vx <= 0.05 || DistToSegment(wm.m_vSelfPos, p, wm.m_vBallPos) >= kRoundBall) return p;
+  if (rel.Vx <= kLevelWithBall || DistToSegment(wm.m_vSelfPos, p, wm.m_vBallPos) >= kRoundBall) return p;
   Vector shot = Flat(wm.vGoalPos) - Flat(wm.m_vBallPos);
   if (shot.GetMod() < 1e-6) return p;
   shot.SetMod(1);
